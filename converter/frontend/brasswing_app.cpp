@@ -1,0 +1,52 @@
+#include "brasswing_app.h"
+
+#include "single_file_mode.h"
+
+#include "platform/gui/display.h"
+#include "platform/gui/wx_message_sink.h"
+#include "platform/gui/wx_wait_cursor.h"
+#include "platform/message_box.h"
+
+#include <cstdio>
+
+namespace brasswing {
+namespace {
+
+constexpr int kExitNoBatchDialog = 2;
+
+int RunBatchMode() {
+    std::fputs("brasswing: batch mode needs a display; give a scene file to convert it here\n", stderr);
+    return kExitNoBatchDialog;
+}
+
+}  // namespace
+
+bool CBrasswingApp::InitInstance() {
+    SetAppName("Brasswing");
+    platform::WxMessageSink messages("Brasswing");
+    platform::ScopedMessageSink scopedMessages(messages);
+    platform::WxWaitCursorHandler waitCursor;
+    platform::WaitCursorHandler* previousCursor = platform::SetWaitCursorHandler(&waitCursor);
+    m_exitStatus = m_arguments.size() <= 1 ? RunBatchMode() : RunSingleFileMode(m_arguments[1]);
+    platform::SetWaitCursorHandler(previousCursor);
+    return false;
+}
+
+int RunBrasswing(int argc, char** argv) {
+    platform::SetProgramName("brasswing");
+    if (platform::HasDisplay()) {
+        auto* app = new CBrasswingApp(std::vector<std::string>(argv, argv + argc));
+        wxApp::SetInstance(app);
+        if (wxEntryStart(argc, argv)) {
+            app->CallOnInit();
+            const int status = app->ExitStatus();
+            wxEntryCleanup();
+            return status;
+        }
+        wxApp::SetInstance(nullptr);
+        delete app;
+    }
+    return argc <= 1 ? RunBatchMode() : RunSingleFileMode(argv[1]);
+}
+
+}  // namespace brasswing

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs and builds what is missing, then runs the whole test suite: once on
+# the normal build under a virtual display, once on a sanitizer build of the
+# parts below the GUI. Safe to run again.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+tools/setup.sh
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DX3DTOOLS_SANITIZE=ON -DX3DTOOLS_GUI=OFF >/dev/null
+cmake --build build-sanitize -j"$(nproc)"
+
+status=0
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build --output-on-failure -j2 || status=1
+ctest --test-dir build-sanitize --output-on-failure -j2 || status=1
+exit $status

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything, and converts the bundled
+# example scenes to SWF files. Safe to run again.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+tools/setup/install-packages.sh
+tools/compiler/install.sh "$root/.toolchain/compiler"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+
+mkdir -p build/examples
+cp examples/*.x3d* build/examples/
+for scene in build/examples/box.x3d build/examples/packedbox.x3d; do
+  # No display needed: messages go to standard error.
+  env -u DISPLAY -u WAYLAND_DISPLAY build/converter/frontend/brasswing "$scene"
+  echo "Converted $scene -> ${scene%.x3d}.swf"
+done
