@@ -1,0 +1,93 @@
+#!/bin/bash
+# Installs the SWF compiler and our mxmlc front end into DEST:
+#   DEST/bin/mxmlc, DEST/bin/swfdump    front end and SWF dump tool
+#   DEST/frontend/                      compiler configuration and flash-stubs.swc
+#   DEST/node_modules/                  the compiler package from npm
+# Safe to run again: what is already in place is kept.
+set -euo pipefail
+
+ROYALE_PACKAGE=@apache-royale/royale-js
+ROYALE_VERSION=0.9.12
+
+if [ $# -ne 1 ] || [ -z "$1" ]; then
+    echo "usage: $0 DEST" >&2
+    exit 2
+fi
+
+here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+mkdir -p -- "$1"
+dest=$(cd -- "$1" && pwd)
+royale=$dest/node_modules/$ROYALE_PACKAGE
+
+say() { printf 'install.sh: %s\n' "$*"; }
+
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+
+if ! command -v java >/dev/null 2>&1; then
+    say "installing a Java runtime"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends default-jre-headless
+fi
+
+installed_version() {
+    [ -f "$royale/royale-asjs/lib/mxmlc.jar" ] && [ -f "$royale/royale-asjs/lib/compc.jar" ] || return 0
+    grep -m1 '"version"' "$royale/package.json" 2>/dev/null | sed 's/.*"version": *"\([^"]*\)".*/\1/' || true
+}
+
+if [ "$(installed_version)" != "$ROYALE_VERSION" ]; then
+    command -v npm >/dev/null 2>&1 || { say "npm is missing" >&2; exit 1; }
+    say "installing $ROYALE_PACKAGE@$ROYALE_VERSION into $dest"
+    # npm would call a half-installed copy of the right version up to date.
+    rm -rf -- "$royale"
+    npm install --prefix "$dest" --no-audit --no-fund --loglevel=error \
+        "$ROYALE_PACKAGE@$ROYALE_VERSION"
+    if [ "$(installed_version)" != "$ROYALE_VERSION" ]; then
+        say "npm did not leave $ROYALE_PACKAGE@$ROYALE_VERSION in $royale" >&2
+        exit 1
+    fi
+fi
+
+# Copy then rename, so a compile running meanwhile never reads a half-written file.
+put() { # MODE SOURCE TARGET
+    install -D -m "$1" -- "$2" "$3.new.$$"
+    mv -f -- "$3.new.$$" "$3"
+}
+put 644 "$here/config/frontend/royale-config.xml" "$dest/frontend/royale-config.xml"
+put 644 "$here/config/stubs-build/royale-config.xml" "$dest/frontend/stubs-build/royale-config.xml"
+
+stubs_hash=$(
+    {
+        echo "$ROYALE_VERSION"
+        cat "$here/config/stubs-build/royale-config.xml"
+        cd "$here/stubs" && find . -type f -name '*.as' -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
+    } | sha256sum | cut -d' ' -f1
+)
+swc=$dest/frontend/flash-stubs.swc
+if [ ! -f "$swc" ] || [ "$(cat "$swc.sha256" 2>/dev/null)" != "$stubs_hash" ]; then
+    say "building flash-stubs.swc"
+    cp -R -- "$here/stubs" "$work/stubs"
+    # Relative paths: the compiler splits command-line paths at commas.
+    (cd "$work" && LC_ALL=C.UTF-8 java -Xmx1g -Djava.awt.headless=true \
+        "-Droyalelib=$dest/frontend/stubs-build" \
+        -jar "$royale/royale-asjs/lib/compc.jar" \
+        -source-path=stubs -include-sources=stubs -output=flash-stubs.swc)
+    put 644 "$work/flash-stubs.swc" "$swc"
+    printf '%s\n' "$stubs_hash" >"$swc.sha256"
+fi
+
+put 755 "$here/mxmlc" "$dest/bin/mxmlc"
+put 755 "$here/swfdump" "$dest/bin/swfdump"
+
+# Prove the installed front end compiles the smallest document class.
+mkdir "$work/check"
+printf '%s\n' 'package {' 'import flash.display.Sprite;' \
+    'public class check extends Sprite { public function check(){} }' '}' >"$work/check/check.as"
+if ! (cd "$work/check" && "$dest/bin/mxmlc" -target-player=10 check.as >"$work/check/log" 2>&1) ||
+    [ ! -s "$work/check/check.swf" ]; then
+    cat "$work/check/log" >&2
+    say "the installed front end failed to compile a test source" >&2
+    exit 1
+fi
+say "front end ready: $dest/bin/mxmlc"
