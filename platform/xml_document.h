@@ -35,6 +35,7 @@ public:
     explicit XmlText(std::string owned) : m_owned(std::move(owned)), m_isOwned(true) {}
 
     std::string_view View() const { return m_isOwned ? std::string_view(m_owned) : m_view; }
+    friend bool operator==(const XmlText& text, std::string_view other) { return text.View() == other; }
 
 private:
     std::string m_owned;

@@ -39,7 +39,8 @@ public:
     void WriteGroups(platform::XmlNode node, const GroupMap& map);
     void PushIndent();
     void PopIndent();
-    void WriteField(std::string_view name, bool last, std::string& value);
+    // The value is read in place: attribute values can be tens of megabytes.
+    void WriteField(std::string_view name, bool last, std::string_view value);
 
 private:
     friend class CXmlParserTestAccess;

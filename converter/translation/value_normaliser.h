@@ -1,0 +1,39 @@
+#pragma once
+// The rewrite of an unquoted field value: line-feed spaces dropped, runs of
+// spaces collapsed, spaces made commas in numbers, line feeds continued at
+// the current indentation, doubled commas halved.
+
+#include "converter/translation/file_sink.h"
+
+#include <string_view>
+
+namespace brasswing {
+
+class ValueNormaliser {
+public:
+    enum class Target { Bare, SingleQuoted };
+
+    ValueNormaliser(FileSink& out, std::string_view indent, bool numeric, Target target)
+        : m_out(out), m_indent(indent), m_numeric(numeric), m_target(target) {}
+
+    // Writes the rewritten value in one pass. The repeated replacements reach
+    // the same fixed point as repeating them pass by pass, in linear time.
+    void Write(std::string_view trimmed);
+
+private:
+    void CollapseSpaces(char c);
+    void ExpandSeparators(char c);
+    void HalveCommaPairs(char c);
+    void Emit(char c);
+    void Finish();
+
+    FileSink& m_out;
+    std::string_view m_indent;
+    bool m_numeric;
+    Target m_target;
+    bool m_afterLineFeed = false;
+    bool m_spacePending = false;
+    bool m_commaPending = false;
+};
+
+}  // namespace brasswing
