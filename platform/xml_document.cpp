@@ -67,6 +67,10 @@ public:
         return false;
     }
 
+    // Sizes depend on what is declared so far: a reference to an entity
+    // declared later counts as plain text until then.
+    void ForgetSizes() { m_sizes.clear(); }
+
     bool EnterElement() {
         if (++m_depth <= XmlDocument::kMaxDepth) return true;
         Trip("Excessive depth in document: more than " + std::to_string(XmlDocument::kMaxDepth) + " nested elements");
@@ -138,6 +142,12 @@ xmlEntityPtr GuardedGetEntity(void* ctx, const xmlChar* name) {
         return nullptr;
     }
     return entity;
+}
+
+void GuardedEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
+                       xmlChar* content) {
+    if (t_guard != nullptr) t_guard->ForgetSizes();
+    xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
 }
 
 void GuardedStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
@@ -272,6 +282,7 @@ bool XmlDocument::Load(const std::string& path) {
     // Attribute defaults would otherwise make libxml2 fetch the external DTD.
     ctxt->sax->externalSubset = nullptr;
     ctxt->sax->getEntity = GuardedGetEntity;
+    ctxt->sax->entityDecl = GuardedEntityDecl;
     ctxt->sax->startElementNs = GuardedStartElement;
     ctxt->sax->endElementNs = GuardedEndElement;
     ParseGuard guard(ctxt, static_cast<std::uint64_t>(status.st_size > 0 ? status.st_size : 0));

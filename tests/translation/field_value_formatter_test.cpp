@@ -1,0 +1,195 @@
+#include "tests/translation/writer_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using translation_test::Field;
+
+struct FieldCase {
+    std::string name;
+    std::string value;
+    bool last;
+    std::string line;
+};
+
+void ExpectLines(const std::vector<FieldCase>& cases) {
+    for (const FieldCase& c : cases) {
+        EXPECT_EQ(Field(c.name, c.value, c.last), c.line) << "name " << c.name << ", value [" << c.value << "]";
+    }
+}
+
+TEST(WriteField, WorkedExamples) {
+    ExpectLines({
+        {"radius", "1.5", false, "radius:1.5,\n"},
+        {"radius", "1.5", true, "radius:1.5\n"},
+        {"translation", "0 1 0", false, "translation:[0,1,0],\n"},
+        {"size", "2  2   2", false, "size:[2,2,2],\n"},
+        {"point", "0 0 0, 1 0 0", false, "point:[0,0,0,1,0,0],\n"},
+        {"radius", " 2", false, "radius:[2],\n"},
+        {"hitTime", "5", false, "hitTime:[5],\n"},
+        {"scale", "1e-3", false, "scale:1e-3,\n"},
+        {"url", "\"a.png\" \"b.png\"", true, "url:[\"a.png\",\"b.png\"]\n"},
+        {"string", "\"Hello\"", false, "string:[\"Hello\"],\n"},
+        {"solid", "TRUE", false, "solid:true,\n"},
+        {"DEF", "Box1", false, "DEF:'Box1',\n"},
+        {"description", "Front  view", false, "description:'Front view',\n"},
+        {"description", "3D model", false, "description:'3D model',\n"},
+        {"value", "1.0E+3", false, "value:'1.0E+3',\n"},
+    });
+}
+
+TEST(WriteField, LineFeedContinuesAtTheIndentation) {
+    EXPECT_EQ(Field("index", "1 2\n3 4", false, "   "), "   index:[1,2,\n   3,4],\n");
+}
+
+TEST(WriteField, NumericEdgeCases) {
+    ExpectLines({
+        {"point", "   ", false, "point:[],\n"},
+        {"point", "1 , 2", false, "point:[1,,2],\n"},
+        {"point", "1, 2", false, "point:[1,2],\n"},
+        {"point", ",", false, "point:[,],\n"},
+        {"point", "1,,,2", false, "point:[1,,2],\n"},  // one pass: three commas become two
+        {"point", "1,,,,2", false, "point:[1,,2],\n"},
+        {"radius", "5\t\t", false, "radius:5,\n"},      // tabs are blanks, not separators
+        {"radius", "-", false, "radius:-,\n"},          // no number, still bare: the compiler reports it
+        {"radius", "e", false, "radius:e,\n"},
+        {"radius", ".", false, "radius:.,\n"},
+        {"point", "1\n     2", false, "point:[1,\n2],\n"},  // every space after a line feed goes
+        {"point", "1  \n  2", false, "point:[1,\n2],\n"},   // the space before it is a comma, halved away
+        {"gestureMap", "7", true, "gestureMap:[7]\n"},
+        {"moodMap", "7", true, "moodMap:[7]\n"},
+        {"hitPoint", "7", true, "hitPoint:[7]\n"},
+    });
+}
+
+TEST(WriteField, BlankValueWithoutSeparatorIsAnEmptyArray) {
+    ExpectLines({
+        {"radius", "\t", false, "radius:[],\n"},
+        {"radius", "\r\t\r", true, "radius:[]\n"},
+        {"hitTime", "\t", false, "hitTime:[],\n"},
+        {"radius", std::string(150, '\t'), false, "radius:[],\n"},
+    });
+}
+
+TEST(WriteField, OnlyTheFirstHundredBytesSetTheFlags) {
+    const std::string digits(100, '1');
+    ExpectLines({
+        // The space after byte 100 sets no separated flag: a bare number with a comma in it.
+        {"count", digits + " 2", false, "count:" + digits + ",2,\n"},
+        // A letter after byte 100 still makes the value text, written with its spaces.
+        {"info", "1 " + digits + " x", false, "info:'1 " + digits + " x',\n"},
+        // A quote after byte 100 is no quoted value: the first significant byte decides.
+        {"info", digits + " \"a\"", false, "info:'" + digits + " \"a\"',\n"},
+    });
+}
+
+TEST(WriteField, StringLists) {
+    ExpectLines({
+        {"url", "\"abc", false, "url:[],\n"},                   // no closed piece
+        {"url", ",\"a\"", false, "url:[\"a\"],\n"},             // leading commas are not significant
+        {"url", " \t\"a\"", false, "url:[\"a\"],\n"},
+        {"url", "\"a\" \"b", false, "url:[\"a\"],\n"},          // an open piece ends the search
+        {"url", "\"a\"x\"b\"y", false, "url:[\"a\",\"b\"],\n"}, // text between pieces is dropped
+        {"url", "\"a\\\"b\" \"c\"", false, "url:[\"a\\\"b\",\"c\"],\n"},
+        {"url", "\"a\\\\\" \"b\"", false, "url:[\"a\\\\\",\"b\"],\n"},
+        {"url", "\"it's\"", false, "url:[\"it's\"],\n"},
+        {"url", "\"a  b\"", false, "url:[\"a  b\"],\n"},        // pieces are not normalised
+        {"url", "\"a\nb\" \"c\rd\"", false, "url:[\"a\\nb\",\"c\\rd\"],\n"},
+        {"url", "\"\xE6\x97\xA5\xE6\x9C\xAC\"", false, "url:[\"\xE6\x97\xA5\xE6\x9C\xAC\"],\n"},
+    });
+}
+
+TEST(WriteField, BooleansAndStrings) {
+    ExpectLines({
+        {"on", "True", false, "on:true,\n"},
+        {"on", "FALSE", false, "on:false,\n"},
+        {"on", " false\t", true, "on:false\n"},
+        {"on", "true false", false, "on:'true false',\n"},
+        {"info", "abc def", false, "info:'abc def',\n"},
+        {"info", "it's a\\b", false, "info:'it\\'s a\\\\b',\n"},
+        {"info", "a\nb", false, "info:'a,\\nb',\n"},  // the line feed is continued, then escaped
+        {"info", "a\rb", false, "info:'a\\rb',\n"},
+        {"info", "x,,,y", false, "info:'x,,y',\n"},
+        // Bytes from 0x80 up are text, also next to digits.
+        {"title", "\xE6\x97\xA5\xE6\x9C\xAC", false, "title:'\xE6\x97\xA5\xE6\x9C\xAC',\n"},
+        {"title", "3 \xC3\xA9t\xC3\xA9s", false, "title:'3 \xC3\xA9t\xC3\xA9s',\n"},
+    });
+}
+
+TEST(WriteField, NamesThatAreNoIdentifiersAreQuoted) {
+    ExpectLines({
+        {"$ok_1", "1", false, "$ok_1:1,\n"},
+        {"class", "a", false, "'class':'a',\n"},
+        {"override", "1", true, "'override':1\n"},
+        {"xmlns:xsd", "http://x", false, "'xmlns:xsd':'http://x',\n"},
+        {"1st", "1", false, "'1st':1,\n"},
+        {"a-b", "1", false, "'a-b':1,\n"},
+        {"Class", "1", false, "Class:1,\n"},
+    });
+}
+
+// The rewrite as the rules state it, one replacement pass at a time.
+std::string ReplacePass(const std::string& text, const std::string& from, const std::string& to) {
+    std::string result;
+    std::size_t at = 0;
+    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size()) {
+        result += text.substr(at, found - at) + to;
+    }
+    return result + text.substr(at);
+}
+
+std::string RepeatPass(std::string text, const std::string& from, const std::string& to) {
+    for (std::string next; (next = ReplacePass(text, from, to)) != text;) text = next;
+    return text;
+}
+
+std::string ReferenceRewrite(const std::string& value, bool numeric, const std::string& indent) {
+    const std::size_t first = value.find_first_not_of(" \t\n\v\f\r");
+    std::string text = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(" \t\n\v\f\r") - first + 1);
+    text = RepeatPass(text, "\n ", "\n");
+    text = RepeatPass(text, "  ", " ");
+    if (numeric) text = ReplacePass(text, " ", ",");
+    text = ReplacePass(text, "\n", ",\n" + indent);
+    return ReplacePass(text, ",,", ",");
+}
+
+std::string ReferenceEscape(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\\' || c == '\'') escaped += '\\';
+        escaped += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    }
+    return escaped;
+}
+
+TEST(WriteField, RewriteEqualsRepeatedPasses) {
+    std::mt19937 random(6);
+    const auto randomText = [&](std::string_view alphabet) {
+        std::string text;
+        for (std::size_t n = random() % 40; n > 0; --n) text += alphabet[random() % alphabet.size()];
+        return text;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::string indent(random() % 3, ' ');
+        const std::string number = "1 " + randomText(" \n,1\t");
+        EXPECT_EQ(Field("n", number, true, indent), indent + "n:[" + ReferenceRewrite(number, true, indent) + "]\n")
+            << "[" << number << "]";
+        const std::string text = "a" + randomText(" \n,a'\\\r");
+        EXPECT_EQ(Field("s", text, true, indent), indent + "s:'" + ReferenceEscape(ReferenceRewrite(text, false, indent)) + "'\n")
+            << "[" << text << "]";
+    }
+}
+
+TEST(WriteField, LongRunsStayLinear) {
+    const std::string spaces(1'000'000, ' ');
+    EXPECT_EQ(Field("point", "1\n" + spaces + "2"), "point:[1,\n2],\n");
+    EXPECT_EQ(Field("point", "1" + spaces + "2"), "point:[1,2],\n");
+    EXPECT_EQ(Field("info", "x" + spaces + "y"), "info:'x y',\n");
+    EXPECT_EQ(Field("point", "1" + std::string(1'000'001, ',') + "2"), "point:[1" + std::string(500'001, ',') + "2],\n");
+}
+
+}  // namespace
