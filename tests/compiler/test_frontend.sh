@@ -1,0 +1,186 @@
+#!/bin/bash
+# Real-compiler checks of the installed mxmlc front end.
+#   tests/compiler/test_frontend.sh /path/to/mxmlc
+# Every compile starts a JVM, so all cases are compiled first, two at a time,
+# and checked afterwards.
+set -u
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH_TO_MXMLC" >&2
+    exit 2
+fi
+mxmlc=$(readlink -f -- "$1")
+here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+
+passed=0 failed=0
+check() { # DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $what" >&2
+        return 1
+    fi
+}
+
+# The four wrapper lines and the closing line the converter writes around a scene literal.
+source_file() { # PATH CLASS SCENE
+    printf 'package {\nimport flash.display.Sprite;\npublic class %s extends Sprite {\npublic function %s(){}\npublic var scene:Object = %s;\n}}\n' \
+        "$2" "$2" "$3" >"$1"
+}
+
+# Each case is a folder holding one source; ARG is what the converter passes.
+declare -a case_dirs=() case_args=() case_envs=()
+add_case() { # DIR ARG [VAR=VALUE for the compiler's environment]
+    mkdir -p -- "$1"
+    case_dirs+=("$1")
+    case_args+=("$2")
+    case_envs+=("${3:-MXMLC_TEST=1}")
+}
+
+box_scene="{
+ children:[
+  { _type_:'Transform',
+   DEF:'Box1',
+   translation:[0,1,0]
+  }
+ ]
+}"
+add_case "$work/box" box.as
+source_file "$work/box/box.as" box "$box_scene"
+echo 'stale output of an earlier run' >"$work/box/box.swf"
+
+nested_scene="{
+ _type_:'Scene',
+ 'my-key':1,
+ 'class':'reserved word as key',
+ title:'it\\'s a \\\\ back\\\\slash\\nsecond line',
+ name:'日本語',
+ count:-42,
+ ratio:1.5e-3,
+ big:4294967296,
+ flags:[true,false],
+ empty:[],
+ mixed:[1,'two',3.25,true,{deep:{deeper:[{x:null}]}}],
+ children:[
+  { _type_:'Transform', translation:[0,-1,300] }
+ ]
+}"
+add_case "$work/nested" nested.as
+source_file "$work/nested/nested.as" nested "$nested_scene"
+
+# The working folder's name must reach the compiler untouched and unevaluated.
+odd_dir="$work/sp ace 'q' \"dq\" \$(touch PWNED) a,b"
+add_case "$odd_dir" box.as
+source_file "$odd_dir/box.as" box "$box_scene"
+
+# Java cannot open non-ASCII file names under the C locale unless the front end fixes it.
+add_case "$work/utf8" café.as LC_ALL=C
+source_file "$work/utf8/café.as" café "{ name:'café' }"
+
+# Deeper than the JVM's default stack allows.
+depth=1500
+printf -v deep_open "%.0s{ _type_:'Group', children:[" $(seq $depth)
+printf -v deep_close '%.0s]}' $(seq $depth)
+add_case "$work/deep" deep.as
+source_file "$work/deep/deep.as" deep "$deep_open{ DEF:'bottom' }$deep_close"
+
+add_case "$work/syntax" syntax.as
+source_file "$work/syntax/syntax.as" syntax "{ a:[1,2,, b:3 }"
+echo 'stale output of an earlier run' >"$work/syntax/syntax.swf"
+
+add_case "$work/mismatch" other.as
+source_file "$work/mismatch/other.as" box "$box_scene"
+
+# The converter names the class after the file, blanks and all.
+add_case "$work/space" "my box.as"
+source_file "$work/space/my box.as" "my box" "$box_scene"
+
+dash_name="-odd \$(touch PWNED) 'q'.as"
+add_case "$work/dash" "./$dash_name"
+source_file "$work/dash/$dash_name" "${dash_name%.as}" "$box_scene"
+
+# Bare values made only of number characters that are no number must not compile.
+junk_values=(- . e)
+for i in "${!junk_values[@]}"; do
+    add_case "$work/junk$i" junk.as
+    source_file "$work/junk$i/junk.as" junk "{ a:${junk_values[i]} }"
+done
+
+start=$SECONDS
+for i in "${!case_dirs[@]}"; do
+    (
+        cd -- "${case_dirs[i]}" &&
+            env "${case_envs[i]}" "$mxmlc" -target-player=10 "${case_args[i]}" >"$work/out$i" 2>&1
+        echo $? >"$work/rc$i"
+    ) &
+    while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
+done
+wait
+echo "compiled ${#case_dirs[@]} cases in $((SECONDS - start)) s"
+
+case_index() { # DIR -> index of the first case in DIR
+    local i
+    for i in "${!case_dirs[@]}"; do
+        [ "${case_dirs[i]}" = "$1" ] && { echo "$i"; return; }
+    done
+}
+rc_of() { cat "$work/rc$(case_index "$1")"; }
+out_of() { cat "$work/out$(case_index "$1")"; }
+show_on_failure() { # DIR: the compiler's output, shown when a case went wrong
+    sed 's/^/    | /' "$work/out$(case_index "$1")" >&2
+}
+
+expect_swf() { # DIR SWF CLASS [swf_inspect options...]
+    local dir=$1 swf=$2 cls=$3
+    shift 3
+    local ok=0
+    check "$cls: compiler exits 0" [ "$(rc_of "$dir")" = 0 ] || ok=1
+    check "$cls: $swf written beside the source" [ -f "$dir/$swf" ] || ok=1
+    if [ -f "$dir/$swf" ]; then
+        check "$cls: $swf is a SWF" grep -qE '^(FWS|CWS)' <(head -c 3 -- "$dir/$swf") || ok=1
+        check "$cls: $swf has document class $cls extending flash.display:Sprite, version 10, no copy of the player's classes" \
+            python3 "$here/swf_inspect.py" "$dir/$swf" --class "$cls" --version 10 "$@" || ok=1
+    fi
+    [ $ok = 0 ] || show_on_failure "$dir"
+}
+
+expect_failure() { # DIR SWF LABEL [TEXT the output must contain]
+    local dir=$1 swf=$2 label=$3 text=${4:-}
+    local ok=0
+    check "$label: compiler exits non-zero" [ "$(rc_of "$dir")" != 0 ] || ok=1
+    check "$label: no $swf left" [ ! -e "$dir/$swf" ] || ok=1
+    if [ -n "$text" ]; then
+        check "$label: output mentions '$text'" grep -qF -- "$text" <(out_of "$dir") || ok=1
+    fi
+    [ $ok = 0 ] || show_on_failure "$dir"
+}
+
+expect_swf "$work/box" box.swf box --string Box1 --string translation --string _type_
+expect_swf "$work/nested" nested.swf nested \
+    --string my-key --string class --string 日本語 --string two --string deeper \
+    --string $'it\'s a \\ back\\slash\nsecond line' \
+    --double 0.0015 --double 3.25 --double 4294967296
+expect_swf "$odd_dir" box.swf box --string Box1
+expect_swf "$work/utf8" café.swf café --string café
+expect_swf "$work/deep" deep.swf deep --string bottom
+
+expect_failure "$work/syntax" syntax.swf "syntax error" "syntax.as(5)"
+expect_failure "$work/mismatch" other.swf "class name differs from file name" "name 'other'"
+expect_failure "$work/space" "my box.swf" "blank in class name" "my box.as"
+expect_failure "$work/dash" "${dash_name%.as}.swf" "file name starting with '-'" "$dash_name"
+for i in "${!junk_values[@]}"; do
+    expect_failure "$work/junk$i" junk.swf "bare value '${junk_values[i]}'" "junk.as(5)"
+done
+
+check "no part of a file or folder name was run as a command" \
+    [ -z "$(find "$work" -name PWNED)" ]
+check "an option-like file name is not taken for an option" \
+    bash -c '! grep -q "unknown configuration variable" "$1"' _ "$work/out$(case_index "$work/dash")"
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
