@@ -53,6 +53,10 @@ box_scene="{
 add_case "$work/box" box.as
 source_file "$work/box/box.as" box "$box_scene"
 echo 'stale output of an earlier run' >"$work/box/box.swf"
+# Other sources of a batch share the folder; none may leak into this SWF.
+source_file "$work/box/Sprite.as" Sprite "{}"
+mkdir -p "$work/box/sub"
+source_file "$work/box/sub/box.as" box "{}"
 
 nested_scene="{
  _type_:'Scene',
@@ -169,7 +173,7 @@ expect_swf "$odd_dir" box.swf box --string Box1
 expect_swf "$work/utf8" café.swf café --string café
 expect_swf "$work/deep" deep.swf deep --string bottom
 
-expect_failure "$work/syntax" syntax.swf "syntax error" "syntax.as(5)"
+expect_failure "$work/syntax" syntax.swf "syntax error" "$work/syntax/syntax.as(5)"
 expect_failure "$work/mismatch" other.swf "class name differs from file name" "name 'other'"
 expect_failure "$work/space" "my box.swf" "blank in class name" "my box.as"
 expect_failure "$work/dash" "${dash_name%.as}.swf" "file name starting with '-'" "$dash_name"
