@@ -28,6 +28,17 @@ bool IsBareName(std::string_view name) {
     return std::find(std::begin(kReservedWords), std::end(kReservedWords), name) == std::end(kReservedWords);
 }
 
+void PutEscaped(FileSink& out, std::string_view text, std::string_view (*escapeOf)(char)) {
+    for (char c : text) {
+        const std::string_view escape = escapeOf(c);
+        if (escape.empty()) {
+            out.Put(c);
+        } else {
+            out.Put(escape);
+        }
+    }
+}
+
 }  // namespace
 
 void PutPropertyName(FileSink& out, std::string_view name) {
@@ -36,25 +47,27 @@ void PutPropertyName(FileSink& out, std::string_view name) {
         return;
     }
     out.Put('\'');
-    for (char c : name) PutInSingleQuotes(out, c);
+    PutSingleQuoted(out, name);
     out.Put('\'');
 }
 
-void PutInSingleQuotes(FileSink& out, char c) {
+void PutSingleQuoted(FileSink& out, std::string_view text) { PutEscaped(out, text, SingleQuotedEscape); }
+
+void PutDoubleQuoted(FileSink& out, std::string_view text) { PutEscaped(out, text, DoubleQuotedEscape); }
+
+std::string_view SingleQuotedEscape(char c) {
     switch (c) {
-        case '\\': out.Put("\\\\"); break;
-        case '\'': out.Put("\\'"); break;
-        case '\n': out.Put("\\n"); break;
-        case '\r': out.Put("\\r"); break;
-        default: out.Put(c);
+        case '\\': return "\\\\";
+        case '\'': return "\\'";
+        default: return DoubleQuotedEscape(c);
     }
 }
 
-void PutInDoubleQuotes(FileSink& out, char c) {
+std::string_view DoubleQuotedEscape(char c) {
     switch (c) {
-        case '\n': out.Put("\\n"); break;
-        case '\r': out.Put("\\r"); break;
-        default: out.Put(c);
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        default: return {};
     }
 }
 

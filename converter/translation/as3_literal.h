@@ -11,11 +11,16 @@ namespace brasswing {
 // reserved word, otherwise a single-quoted string.
 void PutPropertyName(FileSink& out, std::string_view name);
 
-// One character inside a single-quoted string literal.
-void PutInSingleQuotes(FileSink& out, char c);
+// Text inside a single-quoted or double-quoted string literal, escaped.
+void PutSingleQuoted(FileSink& out, std::string_view text);
+void PutDoubleQuoted(FileSink& out, std::string_view text);
 
-// One character inside a double-quoted string literal whose escapes are
-// already in place: only the line breaks still need one.
-void PutInDoubleQuotes(FileSink& out, char c);
+// The escape sequence of a character inside a single-quoted string literal;
+// empty when the character stands for itself.
+std::string_view SingleQuotedEscape(char c);
+
+// The same inside a double-quoted string literal whose escapes are already
+// in place: only the line breaks still need one.
+std::string_view DoubleQuotedEscape(char c);
 
 }  // namespace brasswing

@@ -26,7 +26,7 @@ void PutJoinedPieces(FileSink& out, std::string_view value) {
         if (close == std::string_view::npos) return;
         if (!first) out.Put(',');
         first = false;
-        for (char c : value.substr(open, close - open + 1)) PutInDoubleQuotes(out, c);
+        PutDoubleQuoted(out, value.substr(open, close - open + 1));
         open = value.find('"', close + 1);
     }
 }

@@ -3,10 +3,44 @@
 #include "converter/translation/as3_literal.h"
 
 namespace brasswing {
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 16;
+
+}  // namespace
 
 void ValueNormaliser::Write(std::string_view trimmed) {
-    for (char c : trimmed) CollapseSpaces(c);
-    Finish();
+    std::size_t i = 0;
+    while (i < trimmed.size()) {
+        std::size_t end = i;
+        while (end < trimmed.size() && IsPlain(trimmed[end])) ++end;
+        if (end > i) {
+            PutPlainRun(trimmed.substr(i, end - i));
+            i = end;
+        } else {
+            CollapseSpaces(trimmed[i++]);
+        }
+        FlushIfFull();
+    }
+    if (m_spacePending) ExpandSeparators(' ');
+    if (m_commaPending) Emit(',');
+    m_out.Put(m_block);
+}
+
+// Bytes that no step rewrites.
+bool ValueNormaliser::IsPlain(char c) const {
+    if (c == ' ' || c == '\n' || c == ',') return false;
+    return m_target == Target::Bare || (c != '\\' && c != '\'' && c != '\r');
+}
+
+// The same as passing each byte through the steps, without the per-byte work.
+void ValueNormaliser::PutPlainRun(std::string_view run) {
+    if (m_spacePending) ExpandSeparators(' ');
+    if (m_commaPending) Emit(',');
+    m_spacePending = false;
+    m_commaPending = false;
+    m_afterLineFeed = false;
+    m_block.append(run);
 }
 
 // Spaces right after a line feed all go; any other run of spaces leaves one.
@@ -47,18 +81,22 @@ void ValueNormaliser::HalveCommaPairs(char c) {
 }
 
 void ValueNormaliser::Emit(char c) {
-    if (m_target == Target::SingleQuoted) {
-        PutInSingleQuotes(m_out, c);
+    if (m_target == Target::Bare) {
+        m_block.push_back(c);
+        return;
+    }
+    const std::string_view escape = SingleQuotedEscape(c);
+    if (escape.empty()) {
+        m_block.push_back(c);
     } else {
-        m_out.Put(c);
+        m_block.append(escape);
     }
 }
 
-void ValueNormaliser::Finish() {
-    if (m_spacePending) ExpandSeparators(' ');
-    m_spacePending = false;
-    if (m_commaPending) Emit(',');
-    m_commaPending = false;
+void ValueNormaliser::FlushIfFull() {
+    if (m_block.size() < kBlockSize) return;
+    m_out.Put(m_block);
+    m_block.clear();
 }
 
 }  // namespace brasswing

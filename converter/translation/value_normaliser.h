@@ -5,6 +5,7 @@
 
 #include "converter/translation/file_sink.h"
 
+#include <string>
 #include <string_view>
 
 namespace brasswing {
@@ -21,11 +22,13 @@ public:
     void Write(std::string_view trimmed);
 
 private:
+    bool IsPlain(char c) const;
+    void PutPlainRun(std::string_view run);
     void CollapseSpaces(char c);
     void ExpandSeparators(char c);
     void HalveCommaPairs(char c);
     void Emit(char c);
-    void Finish();
+    void FlushIfFull();
 
     FileSink& m_out;
     std::string_view m_indent;
@@ -34,6 +37,9 @@ private:
     bool m_afterLineFeed = false;
     bool m_spacePending = false;
     bool m_commaPending = false;
+    // Values run to tens of megabytes in pieces of a few bytes; they reach
+    // the file in large blocks.
+    std::string m_block;
 };
 
 }  // namespace brasswing
