@@ -6,6 +6,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +57,7 @@ public:
         : m_ctxt(ctxt), m_expansionBudget(kExpansionFloor + kExpansionRatio * inputSize) {}
 
     const std::string& Reason() const { return m_reason; }
+    bool ExpandedEntities() const { return m_expanded > 0; }
 
     // Counts the fully expanded size of every entity the parser asks for, so
     // nested definitions ("billion laughs") fail before they are expanded.
@@ -73,7 +75,16 @@ public:
 
     bool EnterElement() {
         if (++m_depth <= XmlDocument::kMaxDepth) return true;
-        Trip("Excessive depth in document: more than " + std::to_string(XmlDocument::kMaxDepth) + " nested elements");
+        TripOnDepth();
+        return false;
+    }
+
+    // The parser copies the content of an entity used again without telling
+    // the handlers, so a document with entities gets its depth checked once
+    // more on the finished tree.
+    bool CheckTreeDepth(xmlNodePtr root) {
+        if (!ExpandedEntities() || TreeDepth(root) <= XmlDocument::kMaxDepth) return true;
+        TripOnDepth();
         return false;
     }
 
@@ -89,6 +100,30 @@ private:
     static constexpr int kMaxEntityNesting = 1024;
 
     static std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) { return a > kUnbounded - b ? kUnbounded : a + b; }
+
+    void TripOnDepth() {
+        Trip("Excessive depth in document: more than " + std::to_string(XmlDocument::kMaxDepth) + " nested elements");
+    }
+
+    // Walks the tree without recursion: it may be deeper than the stack allows.
+    static std::size_t TreeDepth(xmlNodePtr root) {
+        std::size_t depth = 1;
+        std::size_t deepest = 0;
+        for (xmlNodePtr node = root; node != nullptr;) {
+            if (node->type == XML_ELEMENT_NODE) deepest = std::max(deepest, depth);
+            if (node->children != nullptr && node->type == XML_ELEMENT_NODE) {
+                node = node->children;
+                ++depth;
+                continue;
+            }
+            while (node != nullptr && node != root && node->next == nullptr) {
+                node = node->parent;
+                --depth;
+            }
+            node = node == nullptr || node == root ? nullptr : node->next;
+        }
+        return deepest;
+    }
 
     void Trip(std::string reason) {
         if (m_reason.empty()) m_reason = std::move(reason);
@@ -293,6 +328,7 @@ bool XmlDocument::Load(const std::string& path) {
         GuardScope scope(guard);
         doc = xmlCtxtReadIO(ctxt, ReadFromFile, KeepFileOpen, file.get(), path.c_str(), nullptr, options);
     }
+    if (doc != nullptr && ctxt->wellFormed) guard.CheckTreeDepth(xmlDocGetRootElement(doc));
     if (doc == nullptr || !ctxt->wellFormed || !guard.Reason().empty()) {
         const xmlError* error = xmlCtxtGetLastError(ctxt);
         if (!guard.Reason().empty()) {

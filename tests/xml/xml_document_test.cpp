@@ -138,6 +138,20 @@ TEST_F(XmlReader, DepthIsBounded) {
     EXPECT_FALSE(Load(Nested(1'000'000)));
 }
 
+// An entity's content is parsed where it is first used and copied where it
+// is used again, deeper down.
+TEST_F(XmlReader, DepthIsBoundedThroughEntities) {
+    const std::size_t half = XmlDocument::kMaxDepth / 2 + 1;
+    const std::string entity = "<!DOCTYPE a [<!ENTITY deep '" + Nested(half) + "'>]>";
+    std::string xml = entity + "<a>&deep;";
+    for (std::size_t i = 0; i < half; ++i) xml += "<b>";
+    xml += "&deep;";
+    for (std::size_t i = 0; i < half; ++i) xml += "</b>";
+    EXPECT_FALSE(Load(xml + "</a>"));
+    EXPECT_NE(doc.ErrorReason().find("Excessive depth"), std::string::npos) << doc.ErrorReason();
+    EXPECT_TRUE(Load(entity + "<a>&deep;<b>&deep;</b></a>")) << doc.ErrorReason();
+}
+
 TEST_F(XmlReader, HugeAttributeIsReadInPlace) {
     const std::string value(50u << 20, '7');
     ASSERT_TRUE(Load("<r v='" + value + "'/>")) << doc.ErrorReason();
