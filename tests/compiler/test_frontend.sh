@@ -183,8 +183,9 @@ done
 
 check "no part of a file or folder name was run as a command" \
     [ -z "$(find "$work" -name PWNED)" ]
+not_in_output() { ! grep -qF -- "$1" <(out_of "$2"); }
 check "an option-like file name is not taken for an option" \
-    bash -c '! grep -q "unknown configuration variable" "$1"' _ "$work/out$(case_index "$work/dash")"
+    not_in_output "unknown configuration variable" "$work/dash"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
