@@ -132,8 +132,9 @@ TEST_F(ConversionJob, CompressedInputIsConvertedAndTheTemporaryFileRemoved) {
     EXPECT_EQ(ReadFile(input), packed);
 
     WriteFile(input, packed.substr(0, packed.size() - 10));
+    std::filesystem::remove(dir / "packed.as");
     const auto messages = Convert(input);
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 2u) << testing::PrintToString(messages);
     EXPECT_TRUE(messages[0].starts_with("Failed to load " + input + "_tmp.x3d\n")) << messages[0];
     EXPECT_FALSE(std::filesystem::exists(input + "_tmp.x3d"));
 }

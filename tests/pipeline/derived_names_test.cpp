@@ -88,7 +88,9 @@ TEST(FindSceneElement, DirectChildrenOnlyLastMatchWinsCaseSensitive) {
         platform::XmlNode scene;
         const bool found = brasswing::FindSceneElement(doc.DocumentElement(), scene);
         EXPECT_EQ(found, !c.expectedMark.empty()) << c.xml;
-        if (found) EXPECT_EQ(scene.FindAttribute("mark").Value(), c.expectedMark) << c.xml;
+        if (found) {
+            EXPECT_EQ(scene.FindAttribute("mark").Value().View(), c.expectedMark) << c.xml;
+        }
     }
 }
 

@@ -17,15 +17,13 @@ class FakeCompiler {
 public:
     explicit FakeCompiler(const TempDir& dir) : m_path(dir / "bin-fake/mxmlc"), m_log(dir / "bin-fake/compiler.log") {
         std::filesystem::create_directories(dir.Path() / "bin-fake");
-        WriteFile(m_path,
-                  "#!/bin/sh\n"
-                  "{ printf 'cwd=%s\\n' \"$PWD\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; } >> '" +
-                      m_log +
-                      "'\n"
-                      "src=\"$3\"\n"
-                      "[ -f \"$src\" ] || exit 1\n"
-                      "grep -q COMPILE_ERROR \"$src\" && exit 1\n"
-                      "printf FWS > \"${src%.as}.swf\"\n");
+        WriteFile(m_path, R"(#!/bin/sh
+{ printf 'cwd=%s\n' "$PWD"; for a in "$0" "$@"; do printf 'arg=%s\n' "$a"; done; } >> "$(dirname "$0")/compiler.log"
+src="$2"
+[ -f "$src" ] || exit 1
+grep -q COMPILE_ERROR "$src" && exit 1
+printf FWS > "${src%.as}.swf"
+)");
         ::chmod(m_path.c_str(), 0755);
     }
 
