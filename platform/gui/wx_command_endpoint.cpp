@@ -1,0 +1,33 @@
+#include "wx_command_endpoint.h"
+
+#include <wx/evtloop.h>
+
+namespace platform {
+
+std::unique_ptr<WxCommandEndpoint> WxCommandEndpoint::Open(std::uint32_t tag, CommandEndpointServer::Handler handler,
+                                                           std::string& error) {
+    auto server = CommandEndpointServer::Open(tag, error);
+    if (!server) return nullptr;
+    std::unique_ptr<WxCommandEndpoint> endpoint(new WxCommandEndpoint(std::move(server), std::move(handler)));
+    endpoint->m_source =
+        wxEventLoopBase::AddSourceForFD(endpoint->m_server->WaitableFd(), endpoint.get(), wxEVENT_SOURCE_INPUT);
+    if (endpoint->m_source == nullptr) {
+        error = "the event loop cannot watch " + endpoint->Path().string();
+        return nullptr;
+    }
+    return endpoint;
+}
+
+WxCommandEndpoint::WxCommandEndpoint(std::unique_ptr<CommandEndpointServer> server,
+                                     CommandEndpointServer::Handler handler)
+    : m_server(std::move(server)), m_handler(std::move(handler)) {}
+
+WxCommandEndpoint::~WxCommandEndpoint() { delete m_source; }
+
+void WxCommandEndpoint::OnReadWaiting() {
+    // A copy, so the handler may end this endpoint while commands are handed out.
+    const CommandEndpointServer::Handler handler = m_handler;
+    m_server->Service(handler);
+}
+
+}  // namespace platform

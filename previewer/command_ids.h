@@ -1,0 +1,38 @@
+#pragma once
+// The one table between the original command and window ids and the ids wx
+// sees (wx wants them below 0x7FFF; most original ones are above).
+
+#include "previewer/res/resource_ids.h"
+
+#include <wx/defs.h>
+
+#include <array>
+#include <optional>
+
+namespace pelorinpr {
+
+struct IdMapping {
+    int original;
+    int wx;
+};
+
+inline constexpr std::array kIdMappings = {
+    IdMapping{ID_FILE_RELOAD, wxID_HIGHEST + 1},     IdMapping{ID_APP_EXIT, wxID_HIGHEST + 2},
+    IdMapping{ID_APP_ABOUT, wxID_HIGHEST + 3},       IdMapping{ID_EDIT_COPY, wxID_HIGHEST + 4},
+    IdMapping{ID_EDIT_CUT, wxID_HIGHEST + 5},        IdMapping{ID_EDIT_PASTE, wxID_HIGHEST + 6},
+    IdMapping{ID_EDIT_UNDO, wxID_HIGHEST + 7},       IdMapping{ID_NEXT_PANE, wxID_HIGHEST + 8},
+    IdMapping{ID_PREV_PANE, wxID_HIGHEST + 9},       IdMapping{AFX_IDW_REBAR, wxID_HIGHEST + 10},
+    IdMapping{AFX_IDW_PANE_FIRST, wxID_HIGHEST + 11}, IdMapping{IDOK, wxID_OK},
+};
+
+constexpr std::optional<int> FindWxId(int original) {
+    for (const IdMapping& mapping : kIdMappings) {
+        if (mapping.original == original) return mapping.wx;
+    }
+    return std::nullopt;
+}
+
+// For ids known to be in the table; a constant, so event tables can use it.
+constexpr int WxId(int original) { return FindWxId(original).value(); }
+
+}  // namespace pelorinpr

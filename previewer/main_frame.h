@@ -1,0 +1,66 @@
+#pragma once
+// The previewer's one window: menu, an empty bar along the top, the player
+// host view filling the rest, the scene's file name in the title, and the
+// two reloads (File > Reload, and commands from other programs).
+
+#include "previewer/player_host_view.h"
+#include "previewer/rebar.h"
+#include "previewer/res/resource_ids.h"
+
+#include "platform/gui/wx_command_endpoint.h"
+
+#include <wx/frame.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pelorinpr {
+
+class CMainFrame : public wxFrame {
+public:
+    using ConfigValueBuffer = std::array<char, MAX_CONFIG_VALUE_BYTES>;
+
+    CMainFrame() = default;
+    ~CMainFrame() override;
+
+    // Creates the window with its menu, accelerators, first title and icon,
+    // then its children. False when any of them cannot be created.
+    bool LoadFrame();
+    // The title shows the file name; the view gets the whole path.
+    void SetScenePath(const std::string& path);
+    // A command as another program sends it. The pair (1026, 1026) first
+    // reloads the scene path stored in the hive; then every pair is routed as
+    // the frame routes its own commands. True when a handler took it.
+    bool OnCommand(std::uint32_t wParam, std::int32_t lParam);
+
+    // The text of a value under the vendor key of the hive, or "".
+    static std::string ReadConfigString(std::string_view subKey, std::string_view valueName);
+    // True when the value, smaller than the buffer, was read into it.
+    static bool ReadRegistryValue(std::string_view keyPath, std::string_view valueName, ConfigValueBuffer& buffer);
+
+    CReBar m_wndReBar;
+    CPlayerHostView m_wndView;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    int OnCreate();
+    bool OnCmdMsg(wxCommandEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnFileReload(wxCommandEvent& event);
+    void OnAcceleratorCommand(wxCommandEvent& event);
+    void OnDestroy();
+    bool RouteCommand(std::uint32_t wParam, std::int32_t lParam);
+
+    std::unique_ptr<platform::WxCommandEndpoint> m_endpoint;
+
+    wxDECLARE_CLASS(CMainFrame);
+    wxDECLARE_EVENT_TABLE();
+};
+
+}  // namespace pelorinpr

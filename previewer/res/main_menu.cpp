@@ -1,0 +1,39 @@
+#include "main_menu.h"
+
+#include "previewer/command_ids.h"
+#include "previewer/res/strings.h"
+
+#include <iterator>
+
+namespace pelorinpr {
+
+wxMenuBar* CreateMainMenu() {
+    auto* file = new wxMenu;
+    file->Append(WxId(ID_FILE_RELOAD), kReloadItem, kReloadPrompt);
+    file->AppendSeparator();
+    file->Append(WxId(ID_APP_EXIT), kExitItem);
+    auto* help = new wxMenu;
+    help->Append(WxId(ID_APP_ABOUT), kAboutItem);
+    auto* bar = new wxMenuBar;
+    bar->Append(file, kFileMenu);
+    bar->Append(help, kHelpMenu);
+    return bar;
+}
+
+wxAcceleratorTable CreateMainAccelerators() {
+    const wxAcceleratorEntry entries[] = {
+        {wxACCEL_CTRL, 'C', WxId(ID_EDIT_COPY)},
+        {wxACCEL_CTRL, 'V', WxId(ID_EDIT_PASTE)},
+        {wxACCEL_ALT, WXK_BACK, WxId(ID_EDIT_UNDO)},
+        {wxACCEL_SHIFT, WXK_DELETE, WxId(ID_EDIT_CUT)},
+        {wxACCEL_NORMAL, WXK_F6, WxId(ID_NEXT_PANE)},
+        {wxACCEL_SHIFT, WXK_F6, WxId(ID_PREV_PANE)},
+        {wxACCEL_CTRL, WXK_INSERT, WxId(ID_EDIT_COPY)},
+        {wxACCEL_SHIFT, WXK_INSERT, WxId(ID_EDIT_PASTE)},
+        {wxACCEL_CTRL, 'X', WxId(ID_EDIT_CUT)},
+        {wxACCEL_CTRL, 'Z', WxId(ID_EDIT_UNDO)},
+    };
+    return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
+}
+
+}  // namespace pelorinpr

@@ -1,0 +1,128 @@
+#include "previewer/command_ids.h"
+
+#include "platform/command_endpoint_client.h"
+#include "tests/previewer/frame_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace pelorinpr;
+using testing_support::FrameTest;
+using testing_support::PumpUntil;
+using testing_support::RemoveTmpfile;
+using testing_support::SetTmpfile;
+
+const std::string kPrefix = "Pelorin Studio Previewer: ";
+
+TEST_F(FrameTest, OnlyThePair1026And1026ReloadsFromTheHive) {
+    SetTmpfile(std::string("/other/lake.x3d\0", 16));
+    frame->SetScenePath("/s/park.x3d");
+    const std::pair<std::uint32_t, std::int32_t> others[] = {{1026, 0}, {1026, 1}, {1026, -1026}, {0, 1026},
+                                                              {1027, 1026}, {1026 + 0x10000, 1026}};
+    for (const auto& [wParam, lParam] : others) {
+        EXPECT_FALSE(frame->OnCommand(wParam, lParam)) << wParam << "," << lParam;
+    }
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(frame->GetTitle(), kPrefix + "park.x3d");
+
+    EXPECT_FALSE(frame->OnCommand(1026, 1026)) << "no handler takes id 1026";
+    EXPECT_EQ(frame->GetTitle(), kPrefix + "lake.x3d");
+    EXPECT_EQ(frame->m_wndView.m_strScenePath, "/other/lake.x3d");
+    EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene /other/lake.x3d"});
+}
+
+struct HiveCase {
+    const char* name;
+    std::string bytes;  // stored as "tmpfile"; none when `absent`
+    bool absent;
+    std::string path;
+};
+
+TEST_F(FrameTest, ExternalReloadReadsTheValueByTheSizeRule) {
+    const std::string name395 = "/s/" + std::string(392, 'n');
+    const HiveCase cases[] = {
+        {"text with its zero", std::string("/s/a.x3d\0", 9), false, "/s/a.x3d"},
+        {"no terminating zero", "/s/b.x3d", false, "/s/b.x3d"},
+        {"text ends at the first zero", std::string("/s/c.x3d\0/junk", 14), false, "/s/c.x3d"},
+        {"399 bytes with the zero", name395 + "nnn" + std::string(1, '\0'), false, name395 + "nnn"},
+        {"399 bytes without a zero", name395 + "nnnn", false, name395 + "nnnn"},
+        {"400 bytes", name395 + "nnnn" + std::string(1, '\0'), false, ""},
+        {"much too long", std::string(5000, 'x'), false, ""},
+        {"empty value", "", false, ""},
+        {"value absent", "", true, ""},
+    };
+    for (const HiveCase& c : cases) {
+        CPlayerHostView::Requests().clear();
+        frame->SetScenePath("/previous/scene.x3d");
+        RemoveTmpfile();
+        if (!c.absent) SetTmpfile(c.bytes);
+
+        EXPECT_EQ(CMainFrame::ReadConfigString("Config", "tmpfile"), c.path) << c.name;
+        frame->OnCommand(1026, 1026);
+        EXPECT_EQ(frame->m_wndView.m_strScenePath, c.path) << c.name;
+        EXPECT_EQ(frame->GetTitle().utf8_string(), kPrefix + c.path.substr(c.path.rfind('/') + 1)) << c.name;
+        EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene " + c.path}) << c.name;
+    }
+}
+
+TEST_F(FrameTest, ExternalReloadWithoutTheKeyEmptiesThePath) {
+    frame->SetScenePath("/s/park.x3d");
+    frame->OnCommand(1026, 1026);
+    EXPECT_EQ(frame->GetTitle(), kPrefix);
+    EXPECT_EQ(frame->m_wndView.m_strScenePath, "");
+    EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene "});
+}
+
+TEST_F(FrameTest, MenuReloadNeverReadsTheHive) {
+    frame->SetScenePath("/a/first.x3d");
+    SetTmpfile(std::string("/b/second.x3d\0", 14));
+    SendMenuCommand(ID_FILE_RELOAD);
+    frame->OnCommand(1026, 1026);
+    SetTmpfile(std::string("/c/third.x3d\0", 13));
+    SendMenuCommand(ID_FILE_RELOAD);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"ReloadScene /a/first.x3d", "ReloadScene /b/second.x3d",
+                                                    "ReloadScene /b/second.x3d"}));
+    EXPECT_EQ(frame->GetTitle(), kPrefix + "second.x3d");
+}
+
+TEST_F(FrameTest, OtherPairsAreRoutedAsTheFramesOwnCommands) {
+    frame->SetScenePath("/s/park.x3d");
+    EXPECT_TRUE(frame->OnCommand(ID_FILE_RELOAD, 0)) << "as the menu sends it";
+    EXPECT_TRUE(frame->OnCommand(ID_FILE_RELOAD | 0x10000, 0)) << "as an accelerator sends it";
+    EXPECT_FALSE(frame->OnCommand(ID_FILE_RELOAD, 77)) << "from a control: no window of ours";
+    EXPECT_TRUE(frame->OnCommand(ID_EDIT_COPY, 0)) << "taken, does nothing";
+    EXPECT_FALSE(frame->OnCommand(0, 0));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"ReloadScene /s/park.x3d", "ReloadScene /s/park.x3d"}));
+}
+
+TEST_F(FrameTest, PairsFromAnotherProgramArriveThroughTheEndpoint) {
+    SetTmpfile(std::string("/other/lake.x3d\0", 16));
+    frame->SetScenePath("/s/park.x3d");
+    std::string error;
+    const auto endpoints = platform::FindCommandEndpoints(PREVIEWER_WINDOW_TAG, error);
+    ASSERT_EQ(endpoints.size(), 1u) << error;
+    EXPECT_EQ(endpoints[0].pid, ::getpid());
+
+    // The sender waits for the frame to accept, so it runs beside the event loop.
+    std::atomic<int> outcome{-1};
+    std::thread sender([&] {
+        const std::vector<platform::CommandPair> pairs = {{1026, 1}, {1026, 1026}};
+        outcome = static_cast<int>(platform::SendCommands(endpoints[0].path, pairs, std::chrono::seconds(10)));
+    });
+    EXPECT_TRUE(PumpUntil([&] { return !Requests().empty(); }));
+    sender.join();
+    EXPECT_EQ(outcome, static_cast<int>(platform::SendOutcome::Delivered));
+    EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene /other/lake.x3d"});
+    EXPECT_EQ(frame->GetTitle(), kPrefix + "lake.x3d");
+
+    frame->Close();
+    EXPECT_TRUE(PumpUntil([&] { return !Requests().empty() && Requests().back() == "destroyed"; }));
+    frame = nullptr;  // the framework deleted it
+    EXPECT_FALSE(std::filesystem::exists(endpoints[0].path)) << "removed when the frame closed";
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#include "tests/previewer/gui_test_app.h"
+
+#include "platform/gui/display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest discovery at build time) needs no display.
+    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    if (!platform::HasDisplay()) {
+        std::fputs("these tests need a display: run them under xvfb-run\n", stderr);
+        return 1;
+    }
+    wxApp::SetInstance(new testing_support::PreviewerTestApp);
+    if (!wxEntryStart(argc, argv)) return 1;
+    const int status = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return status;
+}

@@ -1,0 +1,208 @@
+#include "previewer/command_ids.h"
+
+#include "tests/previewer/frame_fixture.h"
+
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using namespace pelorinpr;
+using testing_support::FrameTest;
+using testing_support::PumpUntil;
+
+constexpr const char* kPrefix = "Pelorin Studio Previewer: ";
+
+TEST_F(FrameTest, MenuWithItsItemsAndCommandIds) {
+    EXPECT_STREQ(frame->GetClassInfo()->GetClassName(), L"CMainFrame");
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
+
+    const wxMenuItemList& file = bar->GetMenu(0)->GetMenuItems();
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_EQ(file[0]->GetItemLabel(), "Reload");
+    EXPECT_EQ(file[0]->GetId(), WxId(32771));
+    EXPECT_EQ(file[0]->GetHelp(), "Reload current file.");
+    EXPECT_TRUE(file[1]->IsSeparator());
+    EXPECT_EQ(file[2]->GetItemLabel(), "E&xit");
+    EXPECT_EQ(file[2]->GetId(), WxId(57665));
+
+    const wxMenuItemList& help = bar->GetMenu(1)->GetMenuItems();
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0]->GetItemLabel(), "&About Pelorin Studio Previewer...");
+    EXPECT_EQ(help[0]->GetId(), WxId(57664));
+    for (const IdMapping& mapping : kIdMappings) EXPECT_LT(mapping.wx, 0x7FFF) << mapping.original;
+}
+
+TEST_F(FrameTest, RebarAlongTheTopAndTheBorderedViewFillingTheRest) {
+    frame->SetClientSize(600, 400);
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetClientSize() == wxSize(600, 400); }));
+    frame->Layout();
+    EXPECT_EQ(frame->FindWindow(WxId(AFX_IDW_PANE_FIRST)), &frame->m_wndView);
+    EXPECT_EQ(frame->FindWindow(WxId(AFX_IDW_REBAR)), &frame->m_wndReBar);
+    const wxRect bar = frame->m_wndReBar.GetRect();
+    const wxRect view = frame->m_wndView.GetRect();
+    EXPECT_EQ(bar.GetTopLeft(), wxPoint(0, 0));
+    EXPECT_EQ(bar.width, 600);
+    EXPECT_GT(bar.height, 0);
+    EXPECT_EQ(view, wxRect(0, bar.height, 600, 400 - bar.height));
+    EXPECT_EQ(frame->m_wndView.GetBorder(), wxBORDER_SIMPLE);
+    EXPECT_FALSE(frame->m_wndReBar.AcceptsFocus()) << "the focus belongs to the view";
+    EXPECT_TRUE(frame->GetIcons().GetIconByIndex(2).IsOk());
+    EXPECT_EQ(frame->GetIcons().GetIconCount(), 3u);
+}
+
+struct TitleCase {
+    const char* path;
+    const char* shown;
+};
+
+TEST_F(FrameTest, TitleShowsTheFileNameAndTheViewGetsTheWholePath) {
+    EXPECT_EQ(frame->GetTitle(), "DrellPlayer") << "before any path is set";
+    const TitleCase cases[] = {
+        {"", ""},
+        {"C:\\scenes\\park.x3d", "park.x3d"},
+        {"C:/scenes\\sub/park.x3d", "park.x3d"},
+        {"C:\\scenes/sub\\park.x3d", "park.x3d"},
+        {"/home/ann/scenes/park.x3d", "park.x3d"},
+        {"park.x3d", "park.x3d"},
+        {"\\park.x3d", "\\park.x3d"},
+        {"/park.x3d", "/park.x3d"},
+        {"a/park.x3d", "park.x3d"},
+        {"C:\\scenes\\", ""},
+        {"/home/ann/scenes/", ""},
+        {"/", "/"},
+        {"/scènes/parc d'été.x3d", "parc d'été.x3d"},
+        {"/s/caf\xE9.x3d", "caf\\351.x3d"},
+    };
+    for (const TitleCase& c : cases) {
+        frame->SetScenePath(c.path);
+        EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(kPrefix) + c.shown) << c.path;
+        EXPECT_EQ(frame->m_wndView.m_strScenePath, c.path);
+    }
+}
+
+TEST_F(FrameTest, SizeChangeMarksTheViewForFitting) {
+    frame->m_wndView.m_bResizePending = false;
+    wxSizeEvent size(wxSize(500, 300), frame->GetId());
+    size.SetEventObject(frame);
+    frame->ProcessWindowEvent(size);
+    EXPECT_TRUE(frame->m_wndView.m_bResizePending);
+
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    frame->m_wndView.m_bResizePending = false;
+    frame->SetClientSize(frame->GetClientSize() + wxSize(40, 30));
+    EXPECT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bResizePending; })) << "a real resize";
+}
+
+TEST_F(FrameTest, FocusGivenToTheFrameGoesToTheView) {
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    wxFocusEvent focus(wxEVT_SET_FOCUS, frame->GetId());
+    focus.SetEventObject(frame);
+    frame->ProcessWindowEvent(focus);
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == &frame->m_wndView; }));
+}
+
+TEST_F(FrameTest, CommandsAreOfferedToTheViewFirst) {
+    frame->SetScenePath("/s/park.x3d");
+    int viewSaw = 0;
+    bool viewTakes = true;
+    frame->m_wndView.Bind(
+        wxEVT_MENU,
+        [&](wxCommandEvent& event) {
+            ++viewSaw;
+            event.Skip(!viewTakes);
+        },
+        WxId(ID_FILE_RELOAD));
+    EXPECT_TRUE(SendMenuCommand(ID_FILE_RELOAD));
+    EXPECT_EQ(viewSaw, 1);
+    EXPECT_TRUE(Requests().empty()) << "the view took the command";
+
+    viewTakes = false;
+    EXPECT_TRUE(SendMenuCommand(ID_FILE_RELOAD));
+    EXPECT_EQ(viewSaw, 2);
+    EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene /s/park.x3d"});
+}
+
+// The ten keys of accelerator table 128 and the command each stands for.
+struct AcceleratorCase {
+    int flags;
+    int key;
+    int command;
+    const char* name;
+};
+constexpr AcceleratorCase kAccelerators[] = {
+    {wxACCEL_CTRL, 'C', 57634, "Ctrl+C"},         {wxACCEL_CTRL, 'V', 57637, "Ctrl+V"},
+    {wxACCEL_ALT, WXK_BACK, 57643, "Alt+Back"},   {wxACCEL_SHIFT, WXK_DELETE, 57635, "Shift+Delete"},
+    {0, WXK_F6, 57680, "F6"},                     {wxACCEL_SHIFT, WXK_F6, 57681, "Shift+F6"},
+    {wxACCEL_CTRL, WXK_INSERT, 57634, "Ctrl+Ins"}, {wxACCEL_SHIFT, WXK_INSERT, 57637, "Shift+Ins"},
+    {wxACCEL_CTRL, 'X', 57635, "Ctrl+X"},         {wxACCEL_CTRL, 'Z', 57643, "Ctrl+Z"},
+};
+
+wxKeyEvent KeyEvent(int flags, int key) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = key;
+    event.SetControlDown((flags & wxACCEL_CTRL) != 0);
+    event.SetShiftDown((flags & wxACCEL_SHIFT) != 0);
+    event.SetAltDown((flags & wxACCEL_ALT) != 0);
+    return event;
+}
+
+TEST_F(FrameTest, AcceleratorKeysAreTakenByTheFrameAndDoNothing) {
+    frame->SetScenePath("/s/park.x3d");
+    const wxAcceleratorTable* table = frame->GetAcceleratorTable();
+    for (const AcceleratorCase& c : kAccelerators) {
+        const int command = table->GetCommand(KeyEvent(c.flags, c.key));
+        EXPECT_EQ(command, WxId(c.command)) << c.name;
+        wxCommandEvent event(wxEVT_MENU, command);
+        event.SetEventObject(frame);
+        EXPECT_TRUE(frame->ProcessWindowEvent(event)) << c.name << " is taken";
+    }
+    EXPECT_EQ(table->GetCommand(KeyEvent(wxACCEL_CTRL | wxACCEL_SHIFT, 'C')), -1);
+    EXPECT_EQ(table->GetCommand(KeyEvent(0, 'C')), -1);
+    EXPECT_EQ(table->GetCommand(KeyEvent(wxACCEL_CTRL, 'R')), -1);
+    EXPECT_TRUE(Requests().empty());
+}
+
+// Real key presses with the focus in a window inside the view, where the
+// player will be: the accelerator keys never reach it, other keys do.
+TEST_F(FrameTest, AcceleratorKeysDoNotReachAWindowInsideTheView) {
+    auto* player = new wxWindow(&frame->m_wndView, wxID_ANY, wxPoint(5, 5), wxSize(100, 100));
+    std::vector<int> keysSeen;
+    player->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) {
+        // The modifier keys themselves are no accelerators and reach it.
+        const int key = event.GetKeyCode();
+        if (key != WXK_SHIFT && key != WXK_CONTROL && key != WXK_ALT) keysSeen.push_back(key);
+        event.Skip();
+    });
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    player->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == player; }));
+
+    wxUIActionSimulator keyboard;
+    for (const AcceleratorCase& c : kAccelerators) {
+        keyboard.Char(c.key, c.flags);
+        keyboard.Char('A');
+        ASSERT_TRUE(PumpUntil([&] { return !keysSeen.empty() && keysSeen.back() == 'A'; })) << c.name;
+        EXPECT_EQ(keysSeen, std::vector<int>{'A'}) << c.name << " reached the player";
+        keysSeen.clear();
+    }
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(FrameTest, ViewDropsTheBrowserBeforeItIsDestroyed) {
+    delete frame;
+    frame = nullptr;
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"DropBrowser", "destroyed"}));
+}
+
+}  // namespace
