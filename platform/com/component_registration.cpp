@@ -1,0 +1,49 @@
+#include "component_registration.h"
+
+#include "platform/com/component_creation.h"
+#include "platform/com/component_library.h"
+
+#include "platform/settings_hive.h"
+
+namespace com {
+namespace {
+
+// Text values are stored with their terminating zero.
+bool SetDefaultText(const std::string& keyPath, const std::string& text) {
+    const auto key = platform::HiveKey::Create(platform::HiveRoot::ClassesRoot, keyPath);
+    return key && key->SetValue("", text + '\0');
+}
+
+}  // namespace
+
+HRESULT RegisterClassKeys(const ClassRegistration& registration, const std::string& libraryPath) {
+    const std::string progId = registration.progId != nullptr ? registration.progId : "";
+    const std::string description = registration.description != nullptr ? registration.description : "";
+    const std::string clsid = GuidToString(registration.clsid);
+    const std::string classKey = "CLSID\\" + clsid;
+    bool written = SetDefaultText(classKey, description) &&
+                   SetDefaultText(ClassLibraryKey(registration.clsid), libraryPath);
+    if (written && !progId.empty()) {
+        written = SetDefaultText(progId, description) && SetDefaultText(ProgIdClassKey(progId), clsid) &&
+                  SetDefaultText(classKey + "\\ProgID", progId);
+    }
+    return written ? S_OK : E_FAIL;
+}
+
+HRESULT RegisterServer(const std::filesystem::path& library) {
+    if (!library.is_absolute()) return E_INVALIDARG;
+    const std::string path = library.string();
+    ComponentLibrary loaded;
+    if (const HRESULT status = ComponentLibrary::Load(path, loaded); FAILED(status)) return status;
+    auto* listClasses = loaded.Find<GetClassRegistrationsFunction>(kGetClassRegistrationsSymbol);
+    if (listClasses == nullptr) return CO_E_ERRORINDLL;
+    UINT count = 0;
+    const ClassRegistration* classes = listClasses(&count);
+    if (classes == nullptr || count == 0) return CO_E_ERRORINDLL;
+    for (UINT i = 0; i < count; ++i) {
+        if (const HRESULT status = RegisterClassKeys(classes[i], path); FAILED(status)) return status;
+    }
+    return S_OK;
+}
+
+}  // namespace com

@@ -1,0 +1,118 @@
+// Registration of a component library in the hive and creation by ProgID.
+
+#include "registered_component.h"
+
+#include "recording_component/recording_class.h"
+
+#include "platform/com/com_ptr.h"
+#include "platform/com/component_creation.h"
+#include "platform/com/dispatch.h"
+#include "platform/settings_hive.h"
+#include "player/player_interfaces.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace com;
+using platform::HiveKey;
+using platform::HiveRoot;
+
+std::string DefaultValueBytes(const std::string& keyPath) {
+    const auto key = HiveKey::Open(HiveRoot::ClassesRoot, keyPath);
+    if (!key) return "<no key>";
+    return key->QueryValue("", 4096).value_or("<no value>");
+}
+
+void SetDefaultText(const std::string& keyPath, const std::string& text) {
+    ASSERT_TRUE(HiveKey::Create(HiveRoot::ClassesRoot, keyPath)->SetValue("", text + '\0'));
+}
+
+using ComponentCreation = testing_support::RegisteredComponentTest;
+
+TEST_F(ComponentCreation, RegistrationWritesTheClassKeys) {
+    const std::string expected = GuidToString(recording::kRecordingClsid);
+    ASSERT_EQ(expected, "{7DF24C9E-F221-42C2-A0DD-D7848A6DBB55}");
+    EXPECT_EQ(DefaultValueBytes("pelorin.PelorinCtrl.1\\CLSID"), expected + '\0');
+    EXPECT_EQ(DefaultValueBytes("pelorin.PelorinCtrl.1"), std::string("Recording test component") + '\0');
+    EXPECT_EQ(DefaultValueBytes("CLSID\\" + expected + "\\InprocServer32"),
+              std::string(testing_support::kRecordingComponentPath) + '\0');
+    EXPECT_EQ(DefaultValueBytes("CLSID\\" + expected + "\\ProgID"), std::string("pelorin.PelorinCtrl.1") + '\0');
+}
+
+TEST_F(ComponentCreation, ProgIdGivesTheClassAndItsFactoryMakesTheObject) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(player::kPlayerProgId, &clsid), S_OK);
+    EXPECT_EQ(clsid, recording::kRecordingClsid);
+
+    ComPtr<IUnknown> control;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, IID_IUnknown, control.ReceiveVoid()), S_OK);
+    ASSERT_TRUE(control);
+    ComPtr<IDispatch> dispatch;
+    EXPECT_EQ(control.As(dispatch), S_OK);
+    EXPECT_TRUE(dispatch);
+    dispatch.Reset();
+    control.Reset();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{
+                           "factory/1 created",
+                           "factory/1 CreateInstance(null, IUnknown)",
+                           "control/1 created",
+                           "browser/1 created",
+                           "factory/1 destroyed",
+                           "control/1 QueryInterface(IDispatch)",
+                           "control/1 destroyed",
+                           "browser/1 destroyed",
+                       }));
+}
+
+TEST_F(ComponentCreation, FailuresNameTheirCause) {
+    const std::string libraryKey = ClassLibraryKey(recording::kRecordingClsid);
+    const std::string folder = std::filesystem::path(testing_support::kRecordingComponentPath).parent_path();
+    const std::string file = std::filesystem::path(testing_support::kRecordingComponentPath).filename();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"ProgID not registered", [] { ASSERT_TRUE(HiveKey::Open(HiveRoot::ClassesRoot, "pelorin.PelorinCtrl.1\\CLSID")->DeleteValue("")); },
+         CO_E_CLASSSTRING},
+        {"class id text malformed", [] { SetDefaultText("pelorin.PelorinCtrl.1\\CLSID", "{7DF24C9E}"); }, CO_E_CLASSSTRING},
+        {"class without library", [&] { ASSERT_TRUE(HiveKey::Open(HiveRoot::ClassesRoot, libraryKey)->DeleteValue("")); },
+         REGDB_E_CLASSNOTREG},
+        {"library path relative to the working folder", [&] { SetDefaultText(libraryKey, "./" + file); }, CO_E_DLLNOTFOUND},
+        {"library name for the search path", [&] { SetDefaultText(libraryKey, file); }, CO_E_DLLNOTFOUND},
+        {"library missing", [&] { SetDefaultText(libraryKey, folder + "/missing.so"); }, CO_E_DLLNOTFOUND},
+        {"library without a class factory", [&] { SetDefaultText(libraryKey, LIBRARY_WITHOUT_EXPORTS); }, CO_E_ERRORINDLL},
+        {"factory refuses", [] { recording::SetOutcome("factory CreateInstance", recording::Outcome::Failure); }, E_FAIL},
+    };
+    // The relative forms would name the component from its own folder.
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording::Reset();
+        ASSERT_EQ(RegisterServer(testing_support::kRecordingComponentPath), S_OK);
+        c.arrange();
+        CLSID clsid{};
+        HRESULT status = CLSIDFromProgID(player::kPlayerProgId, &clsid);
+        if (SUCCEEDED(status)) {
+            void* object = &clsid;  // not null, so the failure must clear it
+            status = CoCreateInstance(clsid, nullptr, IID_IUnknown, &object);
+            EXPECT_EQ(object, nullptr);
+        }
+        EXPECT_EQ(status, c.expected);
+        EXPECT_EQ(recording::LiveObjects(), 0);
+    }
+}
+
+TEST_F(ComponentCreation, RegistrationNeedsAnAbsolutePathToALibraryThatListsClasses) {
+    EXPECT_EQ(RegisterServer("librecording_component.so"), E_INVALIDARG);
+    EXPECT_EQ(RegisterServer("/nonexistent/library.so"), CO_E_DLLNOTFOUND);
+    EXPECT_EQ(RegisterServer(LIBRARY_WITHOUT_EXPORTS), CO_E_ERRORINDLL);
+}
+
+}  // namespace

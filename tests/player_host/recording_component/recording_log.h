@@ -1,0 +1,41 @@
+#pragma once
+// The record kept by the recording test component, and how a test arranges
+// its answers. The component is loaded by creation through the hive; a test
+// that links the same library reads the same record.
+//
+// Lines, oldest first:
+//   "<object> created" / "<object> destroyed"      (the last reference went)
+//   "<object> QueryInterface(<interface>)", "<object> AddRef", "<object> Release"
+//   "<object> <Method>@<position>(<arguments>)"     position as the host counts it
+//   "<object> <Method>(<arguments>)"                methods of the hosting interface
+//   "ERROR <object> ..."                            a misuse (see Misuses)
+// Objects are named "<kind>/<n>", n counting the kind's instances from 1.
+// With RECORDING_COMPONENT_LOG naming a file, each line is also appended there.
+
+#include <string>
+#include <vector>
+
+namespace recording {
+
+enum class Outcome {
+    Normal,
+    Failure,    // a failure status, out-parameter null
+    Null,       // success with a null out-parameter (for Invoke: an empty result)
+    AsUnknown,  // for "control Invoke": the browser as VT_UNKNOWN instead of VT_DISPATCH
+};
+
+std::vector<std::string> Log();
+// Forgets the record, the arranged outcomes and the instance numbers;
+// objects still alive stay.
+void Reset();
+// `call` is "<kind> <Method>" (for QueryInterface "<kind> QueryInterface(<interface>)"):
+// every later such call on any object of that kind gives the outcome.
+void SetOutcome(const std::string& call, Outcome outcome);
+
+// Objects created and not yet destroyed.
+int LiveObjects();
+// Calls on destroyed objects, releases past zero, a control released while
+// still attached to a host window.
+int Misuses();
+
+}  // namespace recording
