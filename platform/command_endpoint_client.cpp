@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -67,6 +68,11 @@ SendOutcome SendCommands(const std::filesystem::path& endpoint, std::span<const 
 
     SocketFd socket;
     if (socket.Get() < 0) return SendOutcome::Failed;
+    // Bounds the connect too: it waits while a hung endpoint's queue is full.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(bound);
+    const timeval limit{static_cast<time_t>(seconds.count()),
+                        static_cast<suseconds_t>(std::chrono::microseconds(bound - seconds).count())};
+    if (::setsockopt(socket.Get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) return SendOutcome::Failed;
     if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return errno == ECONNREFUSED || errno == ENOENT ? SendOutcome::NotRunning : SendOutcome::Failed;
     }

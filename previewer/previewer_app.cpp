@@ -9,6 +9,7 @@
 #include "platform/gui/display.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace pelorinpr {
 
@@ -57,7 +58,8 @@ int RunPreviewer(int argc, char** argv) {
     wxApp::SetInstance(new CPreviewerApp(std::vector<std::string>(argv, argv + argc)));
     // On failure wx has already deleted the application object.
     if (!wxEntryStart(argc, argv)) {
-        std::fputs("pelorinpr: cannot open the display\n", stderr);
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "pelorinpr: cannot open the display %s\n", display != nullptr ? display : "");
         return kExitNoDisplay;
     }
     auto* app = static_cast<CPreviewerApp*>(wxTheApp);

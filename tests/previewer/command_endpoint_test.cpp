@@ -239,6 +239,15 @@ TEST(CommandEndpoint, StaleEndpointNeitherBlocksStartNorCountsAsRunning) {
     EXPECT_EQ(served.WaitForPairs(1), reload);
 }
 
+TEST(CommandEndpoint, SenderGivesUpOnAnEndpointThatNeverAnswers) {
+    testing_support::RuntimeSandbox runtime;
+    std::string error;
+    const auto unserved = platform::CommandEndpointServer::Open(kTag, error);
+    ASSERT_TRUE(unserved) << error;
+    EXPECT_EQ(platform::SendCommands(unserved->Path(), std::vector<CommandPair>{{1026, 1026}}, 200ms),
+              platform::SendOutcome::Failed);
+}
+
 TEST(CommandEndpoint, RemovedWhenClosedUnlessAnotherTookTheName) {
     testing_support::RuntimeSandbox runtime;
     std::string error;

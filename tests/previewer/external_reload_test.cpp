@@ -11,14 +11,14 @@
 namespace {
 
 using namespace pelorinpr;
-using testing_support::FrameTest;
+using testing_support::PreviewerFrame;
 using testing_support::PumpUntil;
 using testing_support::RemoveTmpfile;
 using testing_support::SetTmpfile;
 
 const std::string kPrefix = "Pelorin Studio Previewer: ";
 
-TEST_F(FrameTest, OnlyThePair1026And1026ReloadsFromTheHive) {
+TEST_F(PreviewerFrame, OnlyThePair1026And1026ReloadsFromTheHive) {
     SetTmpfile(std::string("/other/lake.x3d\0", 16));
     frame->SetScenePath("/s/park.x3d");
     const std::pair<std::uint32_t, std::int32_t> others[] = {{1026, 0}, {1026, 1}, {1026, -1026}, {0, 1026},
@@ -42,7 +42,7 @@ struct HiveCase {
     std::string path;
 };
 
-TEST_F(FrameTest, ExternalReloadReadsTheValueByTheSizeRule) {
+TEST_F(PreviewerFrame, ExternalReloadReadsTheValueByTheSizeRule) {
     const std::string name395 = "/s/" + std::string(392, 'n');
     const HiveCase cases[] = {
         {"text with its zero", std::string("/s/a.x3d\0", 9), false, "/s/a.x3d"},
@@ -69,7 +69,7 @@ TEST_F(FrameTest, ExternalReloadReadsTheValueByTheSizeRule) {
     }
 }
 
-TEST_F(FrameTest, ExternalReloadWithoutTheKeyEmptiesThePath) {
+TEST_F(PreviewerFrame, ExternalReloadWithoutTheKeyEmptiesThePath) {
     frame->SetScenePath("/s/park.x3d");
     frame->OnCommand(1026, 1026);
     EXPECT_EQ(frame->GetTitle(), kPrefix);
@@ -77,7 +77,7 @@ TEST_F(FrameTest, ExternalReloadWithoutTheKeyEmptiesThePath) {
     EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene "});
 }
 
-TEST_F(FrameTest, MenuReloadNeverReadsTheHive) {
+TEST_F(PreviewerFrame, MenuReloadNeverReadsTheHive) {
     frame->SetScenePath("/a/first.x3d");
     SetTmpfile(std::string("/b/second.x3d\0", 14));
     SendMenuCommand(ID_FILE_RELOAD);
@@ -89,7 +89,7 @@ TEST_F(FrameTest, MenuReloadNeverReadsTheHive) {
     EXPECT_EQ(frame->GetTitle(), kPrefix + "second.x3d");
 }
 
-TEST_F(FrameTest, OtherPairsAreRoutedAsTheFramesOwnCommands) {
+TEST_F(PreviewerFrame, OtherPairsAreRoutedAsTheFramesOwnCommands) {
     frame->SetScenePath("/s/park.x3d");
     EXPECT_TRUE(frame->OnCommand(ID_FILE_RELOAD, 0)) << "as the menu sends it";
     EXPECT_TRUE(frame->OnCommand(ID_FILE_RELOAD | 0x10000, 0)) << "as an accelerator sends it";
@@ -99,7 +99,7 @@ TEST_F(FrameTest, OtherPairsAreRoutedAsTheFramesOwnCommands) {
     EXPECT_EQ(Requests(), (std::vector<std::string>{"ReloadScene /s/park.x3d", "ReloadScene /s/park.x3d"}));
 }
 
-TEST_F(FrameTest, PairsFromAnotherProgramArriveThroughTheEndpoint) {
+TEST_F(PreviewerFrame, PairsFromAnotherProgramArriveThroughTheEndpoint) {
     SetTmpfile(std::string("/other/lake.x3d\0", 16));
     frame->SetScenePath("/s/park.x3d");
     std::string error;

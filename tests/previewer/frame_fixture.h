@@ -23,7 +23,7 @@ inline void SetTmpfile(std::string_view bytes) { ASSERT_TRUE(ConfigKey()->SetVal
 inline void RemoveTmpfile() { ConfigKey()->DeleteValue("tmpfile"); }
 
 // A created main frame with its own hive and endpoint folder.
-class FrameTest : public ::testing::Test {
+class PreviewerFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         pelorinpr::CPlayerHostView::Requests().clear();

@@ -8,12 +8,12 @@
 namespace {
 
 using namespace pelorinpr;
-using testing_support::FrameTest;
+using testing_support::PreviewerFrame;
 using testing_support::PumpUntil;
 
 constexpr const char* kPrefix = "Pelorin Studio Previewer: ";
 
-TEST_F(FrameTest, MenuWithItsItemsAndCommandIds) {
+TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
     EXPECT_STREQ(frame->GetClassInfo()->GetClassName(), L"CMainFrame");
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
@@ -37,7 +37,7 @@ TEST_F(FrameTest, MenuWithItsItemsAndCommandIds) {
     for (const IdMapping& mapping : kIdMappings) EXPECT_LT(mapping.wx, 0x7FFF) << mapping.original;
 }
 
-TEST_F(FrameTest, RebarAlongTheTopAndTheBorderedViewFillingTheRest) {
+TEST_F(PreviewerFrame, RebarAlongTheTopAndTheBorderedViewFillingTheRest) {
     frame->SetClientSize(600, 400);
     frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return frame->GetClientSize() == wxSize(600, 400); }));
@@ -61,7 +61,7 @@ struct TitleCase {
     const char* shown;
 };
 
-TEST_F(FrameTest, TitleShowsTheFileNameAndTheViewGetsTheWholePath) {
+TEST_F(PreviewerFrame, TitleShowsTheFileNameAndTheViewGetsTheWholePath) {
     EXPECT_EQ(frame->GetTitle(), "DrellPlayer") << "before any path is set";
     const TitleCase cases[] = {
         {"", ""},
@@ -86,7 +86,7 @@ TEST_F(FrameTest, TitleShowsTheFileNameAndTheViewGetsTheWholePath) {
     }
 }
 
-TEST_F(FrameTest, SizeChangeMarksTheViewForFitting) {
+TEST_F(PreviewerFrame, SizeChangeMarksTheViewForFitting) {
     frame->m_wndView.m_bResizePending = false;
     wxSizeEvent size(wxSize(500, 300), frame->GetId());
     size.SetEventObject(frame);
@@ -100,7 +100,7 @@ TEST_F(FrameTest, SizeChangeMarksTheViewForFitting) {
     EXPECT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bResizePending; })) << "a real resize";
 }
 
-TEST_F(FrameTest, FocusGivenToTheFrameGoesToTheView) {
+TEST_F(PreviewerFrame, FocusGivenToTheFrameGoesToTheView) {
     frame->Show();
     frame->Raise();
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
@@ -110,7 +110,7 @@ TEST_F(FrameTest, FocusGivenToTheFrameGoesToTheView) {
     EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == &frame->m_wndView; }));
 }
 
-TEST_F(FrameTest, CommandsAreOfferedToTheViewFirst) {
+TEST_F(PreviewerFrame, CommandsAreOfferedToTheViewFirst) {
     frame->SetScenePath("/s/park.x3d");
     int viewSaw = 0;
     bool viewTakes = true;
@@ -155,7 +155,7 @@ wxKeyEvent KeyEvent(int flags, int key) {
     return event;
 }
 
-TEST_F(FrameTest, AcceleratorKeysAreTakenByTheFrameAndDoNothing) {
+TEST_F(PreviewerFrame, AcceleratorKeysAreTakenByTheFrameAndDoNothing) {
     frame->SetScenePath("/s/park.x3d");
     const wxAcceleratorTable* table = frame->GetAcceleratorTable();
     for (const AcceleratorCase& c : kAccelerators) {
@@ -173,7 +173,7 @@ TEST_F(FrameTest, AcceleratorKeysAreTakenByTheFrameAndDoNothing) {
 
 // Real key presses with the focus in a window inside the view, where the
 // player will be: the accelerator keys never reach it, other keys do.
-TEST_F(FrameTest, AcceleratorKeysDoNotReachAWindowInsideTheView) {
+TEST_F(PreviewerFrame, AcceleratorKeysDoNotReachAWindowInsideTheView) {
     auto* player = new wxWindow(&frame->m_wndView, wxID_ANY, wxPoint(5, 5), wxSize(100, 100));
     std::vector<int> keysSeen;
     player->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) {
@@ -199,7 +199,7 @@ TEST_F(FrameTest, AcceleratorKeysDoNotReachAWindowInsideTheView) {
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(FrameTest, ViewDropsTheBrowserBeforeItIsDestroyed) {
+TEST_F(PreviewerFrame, ViewDropsTheBrowserBeforeItIsDestroyed) {
     delete frame;
     frame = nullptr;
     EXPECT_EQ(Requests(), (std::vector<std::string>{"DropBrowser", "destroyed"}));

@@ -18,7 +18,7 @@ using testing_support::TestApp;
 const std::string kPrefix = "Pelorin Studio Previewer: ";
 
 // Start-up as the program runs it, with the frame it made closed afterwards.
-class StartUpTest : public ::testing::Test {
+class PreviewerStartUp : public ::testing::Test {
 protected:
     void SetUp() override { CPlayerHostView::Requests().clear(); }
     void TearDown() override {
@@ -31,7 +31,7 @@ protected:
     testing_support::RuntimeSandbox runtime;
 };
 
-TEST(StartPath, TrimmedAtBothEnds) {
+TEST(PreviewerStartPath, TrimmedAtBothEnds) {
     const std::pair<const char*, const char*> cases[] = {
         {"  /s/park.x3d \t\r\n", "/s/park.x3d"}, {"\v\f/s/a b.x3d\v", "/s/a b.x3d"}, {" \t ", ""},
         {"", ""},                                 {"/s/park.x3d", "/s/park.x3d"},
@@ -39,7 +39,7 @@ TEST(StartPath, TrimmedAtBothEnds) {
     for (const auto& [given, used] : cases) EXPECT_EQ(TrimScenePath(given), used) << given;
 }
 
-TEST_F(StartUpTest, FirstArgumentTrimmedTitlesAndShowsTheFrame) {
+TEST_F(PreviewerStartUp, FirstArgumentTrimmedTitlesAndShowsTheFrame) {
     ASSERT_TRUE(TestApp().Start({"pelorinpr", "  /home/ann/scenes/park.x3d \t", "/ignored/second.x3d"}));
     EXPECT_EQ(TestApp().m_strStartPath, "/home/ann/scenes/park.x3d");
     ASSERT_NE(Frame(), nullptr);
@@ -50,7 +50,7 @@ TEST_F(StartUpTest, FirstArgumentTrimmedTitlesAndShowsTheFrame) {
     EXPECT_EQ(TestApp().GetAppDisplayName(), "Pelorin Player");
 }
 
-TEST_F(StartUpTest, NoArgumentGivesAnEmptyPathEvenWithAStoredOne) {
+TEST_F(PreviewerStartUp, NoArgumentGivesAnEmptyPathEvenWithAStoredOne) {
     testing_support::SetTmpfile(std::string("/other/lake.x3d\0", 16));
     ASSERT_TRUE(TestApp().Start({"pelorinpr"}));
     EXPECT_EQ(TestApp().m_strStartPath, "");
@@ -59,7 +59,7 @@ TEST_F(StartUpTest, NoArgumentGivesAnEmptyPathEvenWithAStoredOne) {
     EXPECT_EQ(Frame()->m_wndView.m_strScenePath, "");
 }
 
-TEST_F(StartUpTest, ExitFromTheMenuClosesTheFrame) {
+TEST_F(PreviewerStartUp, ExitFromTheMenuClosesTheFrame) {
     ASSERT_TRUE(TestApp().Start({"pelorinpr", "/s/park.x3d"}));
     wxCommandEvent exit(wxEVT_MENU, WxId(ID_APP_EXIT));
     EXPECT_TRUE(Frame()->ProcessWindowEvent(exit));
@@ -68,7 +68,7 @@ TEST_F(StartUpTest, ExitFromTheMenuClosesTheFrame) {
     EXPECT_EQ(Frame(), nullptr);
 }
 
-TEST_F(StartUpTest, AboutBoxFromTheHelpMenu) {
+TEST_F(PreviewerStartUp, AboutBoxFromTheHelpMenu) {
     ASSERT_TRUE(TestApp().Start({"pelorinpr", "/s/park.x3d"}));
     wxString shownCaption;
     TestApp().CallAfter([&] {
@@ -84,7 +84,7 @@ TEST_F(StartUpTest, AboutBoxFromTheHelpMenu) {
     EXPECT_EQ(shownCaption, "About Pelorin Player");
 }
 
-TEST(AboutBox, LayoutInDialogUnits) {
+TEST(PreviewerAboutBox, LayoutInDialogUnits) {
     CAboutDlg about;
     EXPECT_EQ(about.GetTitle(), "About Pelorin Player");
     EXPECT_EQ(about.GetParent(), nullptr);

@@ -3,6 +3,9 @@
 #include "platform/command_endpoint_client.h"
 #include "previewer/res/resource_ids.h"
 
+#include <signal.h>
+
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -75,7 +78,10 @@ int RunReloadCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 1;
     }
     if (request->list) {
-        for (const auto& endpoint : endpoints) out << endpoint.pid << "\n";
+        // An endpoint whose process is gone was left by a crash.
+        for (const auto& endpoint : endpoints) {
+            if (::kill(endpoint.pid, 0) == 0 || errno != ESRCH) out << endpoint.pid << "\n";
+        }
         return 0;
     }
     int delivered = 0;
