@@ -1,5 +1,6 @@
 #include "brasswing_app.h"
 
+#include "brasswing_dlg.h"
 #include "single_file_mode.h"
 
 #include "platform/gui/display.h"
@@ -12,11 +13,21 @@
 namespace brasswing {
 namespace {
 
+constexpr int kExitBatchDone = 0;
 constexpr int kExitNoBatchDialog = 2;
 
-int RunBatchMode() {
+int ReportBatchNeedsDisplay() {
     std::fputs("brasswing: batch mode needs a display; give a scene file to convert it here\n", stderr);
     return kExitNoBatchDialog;
+}
+
+int RunBatchDialog() {
+    CBrasswingDlg dlg;
+    // Message boxes raised while the dialog is open belong to it.
+    wxTheApp->SetTopWindow(&dlg);
+    dlg.DoModal();
+    wxTheApp->SetTopWindow(nullptr);
+    return kExitBatchDone;
 }
 
 }  // namespace
@@ -27,7 +38,7 @@ bool CBrasswingApp::InitInstance() {
     platform::ScopedMessageSink scopedMessages(messages);
     platform::WxWaitCursorHandler waitCursor;
     platform::WaitCursorHandler* previousCursor = platform::SetWaitCursorHandler(&waitCursor);
-    m_exitStatus = m_arguments.size() <= 1 ? RunBatchMode() : RunSingleFileMode(m_arguments[1]);
+    m_exitStatus = m_arguments.size() <= 1 ? RunBatchDialog() : RunSingleFileMode(m_arguments[1]);
     platform::SetWaitCursorHandler(previousCursor);
     return false;
 }
@@ -46,7 +57,7 @@ int RunBrasswing(int argc, char** argv) {
         wxApp::SetInstance(nullptr);
         delete app;
     }
-    return argc <= 1 ? RunBatchMode() : RunSingleFileMode(argv[1]);
+    return argc <= 1 ? ReportBatchNeedsDisplay() : RunSingleFileMode(argv[1]);
 }
 
 }  // namespace brasswing
