@@ -7,7 +7,7 @@
 namespace brasswing {
 
 void CProgressCtrl::SetRange(std::uint16_t upper) {
-    m_gauge->SetValue(0);
+    m_gauge->SetValue(std::min<int>(m_gauge->GetValue(), upper));
     m_gauge->SetRange(upper);
 }
 

@@ -243,6 +243,20 @@ TEST_F(BrasswingProgram, EnterInTheFolderBoxEndsTheProgramWithoutConverting) {
     EXPECT_EQ(compiler.Log(), "");
 }
 
+// Tab order is template order: folder, check box, Cancel, Proceed. Enter on
+// a focused push button presses that button.
+TEST_F(BrasswingProgram, EnterOnProceedReachedByTabStartsTheBatch) {
+    brasswing::SetCompilerPath(compiler.Path());
+    const Window batch = Launch();
+    ASSERT_FALSE(batch.id.empty());
+    Type(folder);
+    Keys("Tab Tab Tab Return");
+    EXPECT_EQ(program->Wait(std::chrono::seconds(60)), 0) << ReadFile(log);
+    EXPECT_TRUE(fs::exists(folder + "/a.swf"));
+    EXPECT_TRUE(fs::exists(folder + "/packed.swf"));
+    EXPECT_FALSE(fs::exists(folder + "/sub/b.as")) << "the box was not ticked";
+}
+
 TEST_F(BrasswingProgram, CancelDuringAJobEndsTheProgramAfterThatJob) {
     const std::string slowCompiler = dir / "slow-mxmlc";
     WriteFile(slowCompiler, "#!/bin/sh\nsleep 2\nprintf FWS > \"${2%.as}.swf\"\n");
