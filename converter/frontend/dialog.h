@@ -42,7 +42,6 @@ public:
 
     // The command of a control, a key or the close box, as the dialog manager sends it.
     void SendCommand(int id);
-    void ShowSystemMenu(const wxPoint& where);
 
 protected:
     virtual void DoDataExchange(CDataExchange& dx);
@@ -53,6 +52,7 @@ private:
     void BuildFromTemplate();
     void CreateControl(const res::ControlTemplate& control);
     void FocusFirstTabStop();
+    void ShowSystemMenu(const wxPoint& where);
     int EnterCommand() const;
     void FinishPendingEnd();
 
