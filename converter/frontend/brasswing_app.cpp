@@ -54,8 +54,7 @@ int RunBrasswing(int argc, char** argv) {
             wxEntryCleanup();
             return status;
         }
-        wxApp::SetInstance(nullptr);
-        delete app;
+        // A display that cannot be opened: wx has already deleted the app.
     }
     return argc <= 1 ? ReportBatchNeedsDisplay() : RunSingleFileMode(argv[1]);
 }

@@ -74,6 +74,13 @@ TEST_F(BrasswingCli, HeadlessRunsReportOnStandardErrorWithExitStatus) {
     EXPECT_TRUE(failed.err.ends_with("brasswing: Error in compiling: " + (dir / "missing.as") + "\n")) << failed.err;
 }
 
+TEST_F(BrasswingCli, UnreachableDisplayFallsBackToStandardError) {
+    StoreCompiler(dir / "missing");
+    Outcome outcome = Run(Quote(dir / "box.x3d"), "env DISPLAY=:9999 -u WAYLAND_DISPLAY");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("brasswing: Error: You must Configure"), std::string::npos) << outcome.err;
+}
+
 TEST_F(BrasswingCli, WithoutArgumentAndWithoutDisplayExplainsAndExits2) {
     Outcome outcome = Run("");
     EXPECT_EQ(outcome.status, 2);
