@@ -76,7 +76,7 @@ TEST_F(BrasswingCli, HeadlessRunsReportOnStandardErrorWithExitStatus) {
 
 TEST_F(BrasswingCli, UnreachableDisplayFallsBackToStandardError) {
     StoreCompiler(dir / "missing");
-    Outcome outcome = Run(Quote(dir / "box.x3d"), "env DISPLAY=:9999 -u WAYLAND_DISPLAY");
+    Outcome outcome = Run(Quote(dir / "box.x3d"), "env -u WAYLAND_DISPLAY DISPLAY=:9999");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_NE(outcome.err.find("brasswing: Error: You must Configure"), std::string::npos) << outcome.err;
 }
