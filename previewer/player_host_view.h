@@ -1,31 +1,68 @@
 #pragma once
-// Stand-in for the player control host until it is built: a plain child
-// window that offers the members and operations the frame uses and records
-// what it is asked, so the frame's behaviour can be seen.
+// The frame's pane: hosts the player component 5 pixels inside its client
+// area, loads the scene file into it, and carries the avatar's state across
+// a reload (saved in the old player, restored 500 ms after the new one is
+// created).
 
+#include "platform/com/com_ptr.h"
+#include "platform/gui/ax_host.h"
+#include "player/player_interfaces.h"
+
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <string>
-#include <vector>
 
 namespace pelorinpr {
 
+inline constexpr int CONTROL_INSET = 5;
+inline constexpr int RESTORE_TIMER_ID = 888;
+inline constexpr int RESTORE_DELAY_MS = 500;
+inline constexpr int RELOAD_PAUSE_MS = 10;
+
+// The browser of the process's player: one reference, from a creation of the
+// player to the next reload or teardown. Nothing is called through it once
+// it is dropped.
+extern com::ComPtr<player::IX3DBrowser> g_spBrowser;
+
 class CPlayerHostView : public wxWindow {
 public:
-    CPlayerHostView() = default;
+    CPlayerHostView();
     ~CPlayerHostView() override;
 
     // Creates the window as its parent's pane.
     bool Create(wxWindow* parent, wxWindowID id, long style);
+    // Drops the browser first, as DropBrowser does.
+    bool Destroy() override;
+
+    // Creates the host window with the player, gets the browser and loads
+    // the scene. Null after each failure that prints a message, otherwise
+    // the host window.
+    platform::HWND CreatePlayerControl();
+    void FitControlToClient();
+    // "set_restoreWR" when bRestore, else "set_saveWR", to the scene's
+    // avatar controller; any missing link ends it silently.
+    void SendAvatarEvent(bool bRestore);
+    // Saves the avatar, destroys the player; the next paint creates a new one.
     void ReloadScene();
     void DropBrowser();
 
+    platform::HWND m_hWndHost = nullptr;
+    bool m_bControlCreated = false;  // a creation was attempted in this control cycle
     std::string m_strScenePath;
     bool m_bResizePending = false;
+    bool m_bRestorePending = false;
 
-    // Every request to any view, oldest first: "ReloadScene PATH",
-    // "DropBrowser", and "destroyed" when a view goes.
-    static std::vector<std::string>& Requests();
+private:
+    bool PreCreateWindow(long& style);
+    void OnPaint(wxPaintEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    // The client rectangle less the inset on every side.
+    wxRect ControlRect() const;
+
+    wxTimer m_restoreTimer;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace pelorinpr

@@ -29,8 +29,8 @@ bool CAxHostWindow::Create(wxWindow* parent, wxWindowID id, const wxRect& rect, 
     Bind(wxEVT_SIZE, &CAxHostWindow::OnSize, this);
     // A component without a window of its own is held all the same.
     if (com::SUCCEEDED(m_control.As(m_hosted)) && m_hosted) {
-        const wxSize client = GetClientSize();
-        if (com::FAILED(m_hosted->Attach(this, client.x, client.y))) {
+        m_toldSize = GetClientSize();
+        if (com::FAILED(m_hosted->Attach(this, m_toldSize.x, m_toldSize.y))) {
             m_hosted.Reset();
             return false;
         }
@@ -48,11 +48,15 @@ com::HRESULT CAxHostWindow::QueryControl(com::IUnknown** control) const {
 }
 
 void CAxHostWindow::OnSize(wxSizeEvent& event) {
-    if (m_hosted) {
-        const wxSize client = GetClientSize();
-        m_hosted->SetSize(std::max(client.x, 0), std::max(client.y, 0));
-    }
+    TellSize();
     event.Skip();
+}
+
+void CAxHostWindow::TellSize() {
+    const wxSize client(std::max(GetClientSize().x, 0), std::max(GetClientSize().y, 0));
+    if (!m_hosted || client == m_toldSize) return;
+    m_toldSize = client;
+    m_hosted->SetSize(client.x, client.y);
 }
 
 }  // namespace platform

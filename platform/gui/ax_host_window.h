@@ -29,10 +29,13 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
+    // Tells the component the client size when it differs from the last told.
+    void TellSize();
 
     std::string m_progId;
     com::ComPtr<com::IUnknown> m_control;
     com::ComPtr<IAxHostedControl> m_hosted;
+    wxSize m_toldSize;
 };
 
 }  // namespace platform

@@ -57,16 +57,10 @@ TEST_F(ComponentCreation, ProgIdGivesTheClassAndItsFactoryMakesTheObject) {
     EXPECT_TRUE(dispatch);
     dispatch.Reset();
     control.Reset();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "factory/1 created",
-                           "factory/1 CreateInstance(null, IUnknown)",
-                           "control/1 created",
-                           "browser/1 created",
-                           "factory/1 destroyed",
-                           "control/1 QueryInterface(IDispatch)",
-                           "control/1 destroyed",
-                           "browser/1 destroyed",
-                       }));
+    std::vector<std::string> expected = CreationCalls();
+    expected.insert(expected.end(),
+                    {"control/1 QueryInterface(IDispatch)", "control/1 destroyed", "browser/1 destroyed"});
+    EXPECT_EQ(Calls(), expected);
 }
 
 TEST_F(ComponentCreation, FailuresNameTheirCause) {

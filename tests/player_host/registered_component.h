@@ -37,13 +37,26 @@ protected:
         }
         return calls;
     }
+    // What creating the component records: its factory makes the control,
+    // which makes its browser, and goes.
+    static std::vector<std::string> CreationCalls() {
+        return {
+            "factory/1 created", "factory/1 CreateInstance(null, IUnknown)", "control/1 created", "browser/1 created",
+            "factory/1 destroyed",
+        };
+    }
+    // The calls made to the component, without its objects' lifetimes.
+    static std::vector<std::string> MethodCalls() {
+        std::vector<std::string> calls;
+        for (const std::string& line : Calls()) {
+            if (!line.ends_with(" created") && !line.ends_with(" destroyed")) calls.push_back(line);
+        }
+        return calls;
+    }
     // The latest call made to the component (objects it created since left out).
     static std::string LastCall() {
-        const std::vector<std::string> calls = Calls();
-        for (auto line = calls.rbegin(); line != calls.rend(); ++line) {
-            if (!line->ends_with(" created")) return *line;
-        }
-        return {};
+        const std::vector<std::string> calls = MethodCalls();
+        return calls.empty() ? std::string() : calls.back();
     }
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string text;

@@ -21,18 +21,19 @@ const std::string kPrefix = "Pelorin Studio Previewer: ";
 TEST_F(PreviewerFrame, OnlyThePair1026And1026ReloadsFromTheHive) {
     SetTmpfile(std::string("/other/lake.x3d\0", 16));
     frame->SetScenePath("/s/park.x3d");
+    RunPlayer();
     const std::pair<std::uint32_t, std::int32_t> others[] = {{1026, 0}, {1026, 1}, {1026, -1026}, {0, 1026},
                                                               {1027, 1026}, {1026 + 0x10000, 1026}};
     for (const auto& [wParam, lParam] : others) {
         EXPECT_FALSE(frame->OnCommand(wParam, lParam)) << wParam << "," << lParam;
     }
-    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(TakeReloads().empty());
     EXPECT_EQ(frame->GetTitle(), kPrefix + "park.x3d");
 
     EXPECT_FALSE(frame->OnCommand(1026, 1026)) << "no handler takes id 1026";
     EXPECT_EQ(frame->GetTitle(), kPrefix + "lake.x3d");
     EXPECT_EQ(frame->m_wndView.m_strScenePath, "/other/lake.x3d");
-    EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene /other/lake.x3d"});
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/other/lake.x3d"});
 }
 
 struct HiveCase {
@@ -55,8 +56,8 @@ TEST_F(PreviewerFrame, ExternalReloadReadsTheValueByTheSizeRule) {
         {"empty value", "", false, ""},
         {"value absent", "", true, ""},
     };
+    RunPlayer();
     for (const HiveCase& c : cases) {
-        CPlayerHostView::Requests().clear();
         frame->SetScenePath("/previous/scene.x3d");
         RemoveTmpfile();
         if (!c.absent) SetTmpfile(c.bytes);
@@ -65,43 +66,52 @@ TEST_F(PreviewerFrame, ExternalReloadReadsTheValueByTheSizeRule) {
         frame->OnCommand(1026, 1026);
         EXPECT_EQ(frame->m_wndView.m_strScenePath, c.path) << c.name;
         EXPECT_EQ(frame->GetTitle().utf8_string(), kPrefix + c.path.substr(c.path.rfind('/') + 1)) << c.name;
-        EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene " + c.path}) << c.name;
+        // The view does not reload an empty path.
+        EXPECT_EQ(TakeReloads(), c.path.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.path})
+            << c.name;
     }
 }
 
 TEST_F(PreviewerFrame, ExternalReloadWithoutTheKeyEmptiesThePath) {
     frame->SetScenePath("/s/park.x3d");
+    RunPlayer();
     frame->OnCommand(1026, 1026);
     EXPECT_EQ(frame->GetTitle(), kPrefix);
     EXPECT_EQ(frame->m_wndView.m_strScenePath, "");
-    EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene "});
+    EXPECT_TRUE(TakeReloads().empty()) << "the scene already shown stays";
 }
 
 TEST_F(PreviewerFrame, MenuReloadNeverReadsTheHive) {
     frame->SetScenePath("/a/first.x3d");
+    RunPlayer();
     SetTmpfile(std::string("/b/second.x3d\0", 14));
     SendMenuCommand(ID_FILE_RELOAD);
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/a/first.x3d"});
     frame->OnCommand(1026, 1026);
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/b/second.x3d"});
     SetTmpfile(std::string("/c/third.x3d\0", 13));
     SendMenuCommand(ID_FILE_RELOAD);
-    EXPECT_EQ(Requests(), (std::vector<std::string>{"ReloadScene /a/first.x3d", "ReloadScene /b/second.x3d",
-                                                    "ReloadScene /b/second.x3d"}));
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/b/second.x3d"});
     EXPECT_EQ(frame->GetTitle(), kPrefix + "second.x3d");
 }
 
 TEST_F(PreviewerFrame, OtherPairsAreRoutedAsTheFramesOwnCommands) {
     frame->SetScenePath("/s/park.x3d");
+    RunPlayer();
     EXPECT_TRUE(frame->OnCommand(ID_FILE_RELOAD, 0)) << "as the menu sends it";
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/s/park.x3d"});
     EXPECT_TRUE(frame->OnCommand(ID_FILE_RELOAD | 0x10000, 0)) << "as an accelerator sends it";
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/s/park.x3d"});
     EXPECT_FALSE(frame->OnCommand(ID_FILE_RELOAD, 77)) << "from a control: no window of ours";
     EXPECT_TRUE(frame->OnCommand(ID_EDIT_COPY, 0)) << "taken, does nothing";
     EXPECT_FALSE(frame->OnCommand(0, 0));
-    EXPECT_EQ(Requests(), (std::vector<std::string>{"ReloadScene /s/park.x3d", "ReloadScene /s/park.x3d"}));
+    EXPECT_TRUE(TakeReloads().empty());
 }
 
 TEST_F(PreviewerFrame, PairsFromAnotherProgramArriveThroughTheEndpoint) {
     SetTmpfile(std::string("/other/lake.x3d\0", 16));
     frame->SetScenePath("/s/park.x3d");
+    RunPlayer();
     std::string error;
     const auto endpoints = platform::FindCommandEndpoints(PREVIEWER_WINDOW_TAG, error);
     ASSERT_EQ(endpoints.size(), 1u) << error;
@@ -113,14 +123,14 @@ TEST_F(PreviewerFrame, PairsFromAnotherProgramArriveThroughTheEndpoint) {
         const std::vector<platform::CommandPair> pairs = {{1026, 1}, {1026, 1026}};
         outcome = static_cast<int>(platform::SendCommands(endpoints[0].path, pairs, std::chrono::seconds(10)));
     });
-    EXPECT_TRUE(PumpUntil([&] { return !Requests().empty(); }));
+    EXPECT_TRUE(PumpUntil([&] { return LoadedScenes().size() > 1; }));
     sender.join();
     EXPECT_EQ(outcome, static_cast<int>(platform::SendOutcome::Delivered));
-    EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene /other/lake.x3d"});
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/other/lake.x3d"});
     EXPECT_EQ(frame->GetTitle(), kPrefix + "lake.x3d");
 
     frame->Close();
-    EXPECT_TRUE(PumpUntil([&] { return !Requests().empty() && Requests().back() == "destroyed"; }));
+    EXPECT_TRUE(PumpUntil([&] { return recording::LiveObjects() == 0; })) << "the frame and its player are gone";
     frame = nullptr;  // the framework deleted it
     EXPECT_FALSE(std::filesystem::exists(endpoints[0].path)) << "removed when the frame closed";
 }

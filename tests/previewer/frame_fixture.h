@@ -3,7 +3,9 @@
 #include "previewer/command_ids.h"
 #include "previewer/main_frame.h"
 
+#include "platform/com/component_registration.h"
 #include "platform/settings_hive.h"
+#include "recording_component/recording_log.h"
 
 #include "tests/previewer/gui_test_app.h"
 #include "tests/previewer/runtime_sandbox.h"
@@ -11,6 +13,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -26,13 +32,43 @@ inline void RemoveTmpfile() { ConfigKey()->DeleteValue("tmpfile"); }
 class PreviewerFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        pelorinpr::CPlayerHostView::Requests().clear();
+        recording::Reset();
         frame = new pelorinpr::CMainFrame;
         ASSERT_TRUE(frame->LoadFrame());
     }
     void TearDown() override { delete frame; }
 
-    static const std::vector<std::string>& Requests() { return pelorinpr::CPlayerHostView::Requests(); }
+    // Registers the recording test component as the player and lets the
+    // view's first paint create it, so the view's reloads can be seen.
+    void RunPlayer() {
+        ASSERT_EQ(com::RegisterServer(RECORDING_COMPONENT_PATH), com::S_OK);
+        frame->Show();
+        ASSERT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bControlCreated; }));
+        m_playerRunning = true;
+        TakeReloads();
+    }
+    // The scene paths the view reloaded since last asked, oldest first. A
+    // reload the view carries out creates a new player at the next paint,
+    // which loads the path the view holds then.
+    std::vector<std::string> TakeReloads() {
+        if (m_playerRunning) {
+            EXPECT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bControlCreated; }));
+        }
+        const std::vector<std::string> loads = LoadedScenes();
+        std::vector<std::string> fresh(loads.begin() + static_cast<long>(std::min(m_loadsTaken, loads.size())),
+                                       loads.end());
+        m_loadsTaken = loads.size();
+        return fresh;
+    }
+    static std::vector<std::string> LoadedScenes() {
+        const std::string call = " LoadScene@18(\"";
+        std::vector<std::string> paths;
+        for (const std::string& line : recording::Log()) {
+            const auto at = line.find(call);
+            if (at != std::string::npos) paths.push_back(line.substr(at + call.size(), line.size() - at - call.size() - 2));
+        }
+        return paths;
+    }
     // A command as the menu or an accelerator delivers it; true when handled.
     bool SendMenuCommand(int originalId) {
         wxCommandEvent event(wxEVT_MENU, pelorinpr::WxId(originalId));
@@ -43,6 +79,10 @@ protected:
     HiveSandbox hive;
     RuntimeSandbox runtime;
     pelorinpr::CMainFrame* frame = nullptr;
+
+private:
+    bool m_playerRunning = false;
+    std::size_t m_loadsTaken = 0;
 };
 
 }  // namespace testing_support

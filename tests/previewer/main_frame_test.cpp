@@ -50,7 +50,7 @@ TEST_F(PreviewerFrame, RebarAlongTheTopAndTheBorderedViewFillingTheRest) {
     EXPECT_EQ(bar.width, 600);
     EXPECT_GT(bar.height, 0);
     EXPECT_EQ(view, wxRect(0, bar.height, 600, 400 - bar.height));
-    EXPECT_EQ(frame->m_wndView.GetBorder(), wxBORDER_SIMPLE);
+    EXPECT_EQ(frame->m_wndView.GetBorder(), wxBORDER_SUNKEN) << "the view trades the border for a client edge";
     EXPECT_FALSE(frame->m_wndReBar.AcceptsFocus()) << "the focus belongs to the view";
     EXPECT_TRUE(frame->GetIcons().GetIconByIndex(2).IsOk());
     EXPECT_EQ(frame->GetIcons().GetIconCount(), 3u);
@@ -112,6 +112,7 @@ TEST_F(PreviewerFrame, FocusGivenToTheFrameGoesToTheView) {
 
 TEST_F(PreviewerFrame, CommandsAreOfferedToTheViewFirst) {
     frame->SetScenePath("/s/park.x3d");
+    RunPlayer();
     int viewSaw = 0;
     bool viewTakes = true;
     frame->m_wndView.Bind(
@@ -123,12 +124,12 @@ TEST_F(PreviewerFrame, CommandsAreOfferedToTheViewFirst) {
         WxId(ID_FILE_RELOAD));
     EXPECT_TRUE(SendMenuCommand(ID_FILE_RELOAD));
     EXPECT_EQ(viewSaw, 1);
-    EXPECT_TRUE(Requests().empty()) << "the view took the command";
+    EXPECT_TRUE(TakeReloads().empty()) << "the view took the command";
 
     viewTakes = false;
     EXPECT_TRUE(SendMenuCommand(ID_FILE_RELOAD));
     EXPECT_EQ(viewSaw, 2);
-    EXPECT_EQ(Requests(), std::vector<std::string>{"ReloadScene /s/park.x3d"});
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/s/park.x3d"});
 }
 
 // The ten keys of accelerator table 128 and the command each stands for.
@@ -157,6 +158,7 @@ wxKeyEvent KeyEvent(int flags, int key) {
 
 TEST_F(PreviewerFrame, AcceleratorKeysAreTakenByTheFrameAndDoNothing) {
     frame->SetScenePath("/s/park.x3d");
+    RunPlayer();
     const wxAcceleratorTable* table = frame->GetAcceleratorTable();
     for (const AcceleratorCase& c : kAccelerators) {
         const int command = table->GetCommand(KeyEvent(c.flags, c.key));
@@ -168,7 +170,7 @@ TEST_F(PreviewerFrame, AcceleratorKeysAreTakenByTheFrameAndDoNothing) {
     EXPECT_EQ(table->GetCommand(KeyEvent(wxACCEL_CTRL | wxACCEL_SHIFT, 'C')), -1);
     EXPECT_EQ(table->GetCommand(KeyEvent(0, 'C')), -1);
     EXPECT_EQ(table->GetCommand(KeyEvent(wxACCEL_CTRL, 'R')), -1);
-    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(TakeReloads().empty());
 }
 
 // Real key presses with the focus in a window inside the view, where the
@@ -196,13 +198,19 @@ TEST_F(PreviewerFrame, AcceleratorKeysDoNotReachAWindowInsideTheView) {
         EXPECT_EQ(keysSeen, std::vector<int>{'A'}) << c.name << " reached the player";
         keysSeen.clear();
     }
-    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(TakeReloads().empty());
 }
 
 TEST_F(PreviewerFrame, ViewDropsTheBrowserBeforeItIsDestroyed) {
+    RunPlayer();
     delete frame;
     frame = nullptr;
-    EXPECT_EQ(Requests(), (std::vector<std::string>{"DropBrowser", "destroyed"}));
+    EXPECT_FALSE(g_spBrowser);
+    const std::vector<std::string> log = recording::Log();
+    const auto dropped = std::find(log.begin(), log.end(), "browser/1 Release");
+    const auto playerGoes = std::find(log.begin(), log.end(), "control/1 Detach()");
+    EXPECT_TRUE(dropped < playerGoes && playerGoes != log.end());
+    EXPECT_EQ(recording::LiveObjects(), 0);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ const std::string kPrefix = "Pelorin Studio Previewer: ";
 // Start-up as the program runs it, with the frame it made closed afterwards.
 class PreviewerStartUp : public ::testing::Test {
 protected:
-    void SetUp() override { CPlayerHostView::Requests().clear(); }
     void TearDown() override {
         delete Frame();
         TestApp().SetTopWindow(nullptr);
@@ -63,9 +62,8 @@ TEST_F(PreviewerStartUp, ExitFromTheMenuClosesTheFrame) {
     ASSERT_TRUE(TestApp().Start({"pelorinpr", "/s/park.x3d"}));
     wxCommandEvent exit(wxEVT_MENU, WxId(ID_APP_EXIT));
     EXPECT_TRUE(Frame()->ProcessWindowEvent(exit));
-    EXPECT_TRUE(PumpUntil([] { return !CPlayerHostView::Requests().empty(); }));
-    EXPECT_EQ(CPlayerHostView::Requests(), (std::vector<std::string>{"DropBrowser", "destroyed"}));
-    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_TRUE(PumpUntil([this] { return Frame() == nullptr; }));
+    EXPECT_FALSE(g_spBrowser);
 }
 
 TEST_F(PreviewerStartUp, AboutBoxFromTheHelpMenu) {

@@ -1,0 +1,117 @@
+// The view's first paint: creating the player, getting its browser, loading
+// the scene, and each way that can fail.
+
+#include "host_view_fixture.h"
+#include "stdout_capture.h"
+
+namespace {
+
+using pelorinpr::g_spBrowser;
+using recording::Outcome;
+using testing_support::PumpUntil;
+using testing_support::StdoutCapture;
+
+using HostViewCreation = testing_support::HostViewTest;
+
+TEST_F(HostViewCreation, FirstPaintCreatesThePlayerInsideTheViewAndLoadsTheScene) {
+    StdoutCapture out;
+    MakePaintedView();
+    EXPECT_EQ(out.Text(), "");
+
+    ASSERT_NE(view->m_hWndHost, nullptr);
+    EXPECT_TRUE(view->m_bControlCreated);
+    EXPECT_FALSE(view->m_bResizePending);
+    EXPECT_FALSE(view->m_bRestorePending);
+    EXPECT_TRUE(g_spBrowser);
+    EXPECT_EQ(view->m_hWndHost->GetParent(), view);
+    EXPECT_EQ(view->m_hWndHost->GetLabel(), "pelorin.PelorinCtrl.1");
+    const wxRect inset = InsetClientRect();
+    EXPECT_EQ(view->m_hWndHost->GetRect(), inset);
+
+    const std::string size = std::to_string(inset.width) + "x" + std::to_string(inset.height);
+    EXPECT_EQ(MethodCalls(), (std::vector<std::string>{
+                                 "factory/1 CreateInstance(null, IUnknown)",
+                                 "control/1 QueryInterface(IAxHostedControl)",
+                                 "control/1 Attach(" + size + ")",
+                                 "control/1 QueryInterface(IUnknown)",
+                                 "control/1 QueryInterface(IDispatch)",
+                                 "control/1 GetIDsOfNames@3(IID_NULL, [\"getBrowser\"], 1, 2048)",
+                                 "control/1 Invoke@4(1, IID_NULL, 2048, 1, 0 args, 0 named, result given, "
+                                 "excepinfo given, argerr null)",
+                                 "browser/1 QueryInterface(IX3DBrowser)",
+                                 "browser/1 LoadScene@18(\"/s/park.x3d\")",
+                             }));
+    // What lives on: the host's control and its browser; everything else the
+    // creation obtained has been released (the teardown checks the rest).
+    EXPECT_EQ(recording::LiveObjects(), 2);
+
+    // Later paints do not create again.
+    Paint();
+    EXPECT_EQ(Count("CreateInstance(null, IUnknown)"), 1);
+}
+
+TEST_F(HostViewCreation, AnEmptyScenePathIsStillLoadedAndMakesReloadDoNothing) {
+    MakePaintedView("");
+    EXPECT_EQ(LastCall(), "browser/1 LoadScene@18(\"\")");
+    const std::size_t mark = MethodCalls().size();
+    view->ReloadScene();
+    Paint();
+    EXPECT_TRUE(MethodCallsFrom(mark).empty()) << Joined(MethodCallsFrom(mark));
+    EXPECT_TRUE(view->m_bControlCreated);
+    EXPECT_TRUE(g_spBrowser);
+}
+
+TEST_F(HostViewCreation, EachFailureEndsTheCreationAsTheTableSaysAndIsNeverRetried) {
+    struct Case {
+        const char* name;
+        const char* call;  // the component's call that gives `outcome`
+        Outcome outcome;
+        const char* printed;
+        bool host;
+        bool browser;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"host window not created", "factory CreateInstance", Outcome::Failure,
+         "No window handle for Pelorin control\n", false, false, false},
+        {"no IUnknown from the host", "control QueryInterface(IUnknown)", Outcome::Failure,
+         "No Unknown interface for Pelorin control\n", true, false, false},
+        {"no IDispatch", "control QueryInterface(IDispatch)", Outcome::Failure, "", true, false, false},
+        {"IDispatch query gives null", "control QueryInterface(IDispatch)", Outcome::Null, "", true, false, false},
+        {"GetIDsOfNames fails", "control GetIDsOfNames", Outcome::Failure,
+         "Error getting ID for getBrowser() method\n", true, false, false},
+        {"Invoke fails", "control Invoke", Outcome::Failure, "Error invoking method getBrowser()\n", true, false,
+         false},
+        {"getBrowser gives nothing", "control Invoke", Outcome::Null, "", true, false, false},
+        {"getBrowser result is no browser", "browser QueryInterface(IX3DBrowser)", Outcome::Failure, "", true, false,
+         false},
+        {"getBrowser result as VT_UNKNOWN", "control Invoke", Outcome::AsUnknown, "", true, true, true},
+        {"LoadScene fails", "browser LoadScene", Outcome::Failure, "", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording::Reset();
+        recording::SetOutcome(c.call, c.outcome);
+        StdoutCapture out;
+        MakePaintedView();
+        EXPECT_EQ(out.Text(), c.printed);
+        EXPECT_TRUE(view->m_bControlCreated);
+        EXPECT_EQ(view->m_hWndHost != nullptr, c.host);
+        EXPECT_EQ(static_cast<bool>(g_spBrowser), c.browser);
+        EXPECT_EQ(Count("LoadScene@18(\"/s/park.x3d\")"), c.loaded ? 1 : 0);
+
+        // Neither a later paint nor a reload tries again without a browser;
+        // with one, the reload goes ahead.
+        Paint();
+        view->ReloadScene();
+        EXPECT_EQ(!view->m_bControlCreated, c.browser);
+        Paint();
+        EXPECT_EQ(Count("CreateInstance(null, IUnknown)"), c.browser ? 2 : 1);
+
+        DestroyView();
+        EXPECT_EQ(recording::LiveObjects(), 0) << Joined(recording::Log());
+        EXPECT_EQ(recording::Misuses(), 0) << Joined(recording::Log());
+    }
+}
+
+}  // namespace
