@@ -28,19 +28,11 @@ TEST_F(HostViewCreation, FirstPaintCreatesThePlayerInsideTheViewAndLoadsTheScene
     const wxRect inset = InsetClientRect();
     EXPECT_EQ(view->m_hWndHost->GetRect(), inset);
 
-    const std::string size = std::to_string(inset.width) + "x" + std::to_string(inset.height);
-    EXPECT_EQ(MethodCalls(), (std::vector<std::string>{
-                                 "factory/1 CreateInstance(null, IUnknown)",
-                                 "control/1 QueryInterface(IAxHostedControl)",
-                                 "control/1 Attach(" + size + ")",
-                                 "control/1 QueryInterface(IUnknown)",
-                                 "control/1 QueryInterface(IDispatch)",
-                                 "control/1 GetIDsOfNames@3(IID_NULL, [\"getBrowser\"], 1, 2048)",
-                                 "control/1 Invoke@4(1, IID_NULL, 2048, 1, 0 args, 0 named, result given, "
-                                 "excepinfo given, argerr null)",
-                                 "browser/1 QueryInterface(IX3DBrowser)",
-                                 "browser/1 LoadScene@18(\"/s/park.x3d\")",
-                             }));
+    // The player is told the inset size as it is shown.
+    std::vector<std::string> expected = testing_support::PlayerCreationCalls(1, "/s/park.x3d");
+    expected.insert(expected.begin() + 2,
+                    "control/1 Attach(" + std::to_string(inset.width) + "x" + std::to_string(inset.height) + ")");
+    EXPECT_EQ(MethodCalls(), expected);
     // What lives on: the host's control and its browser; everything else the
     // creation obtained has been released (the teardown checks the rest).
     EXPECT_EQ(recording::LiveObjects(), 2);

@@ -3,6 +3,7 @@
 // registered as the player. The view goes (dropping its browser, as the
 // frame's teardown does) before the record is checked.
 
+#include "expected_calls.h"
 #include "host_window_fixture.h"
 
 #include "previewer/player_host_view.h"
@@ -82,23 +83,5 @@ protected:
     pelorinpr::CPlayerHostView* view = nullptr;
     int paints = 0;
 };
-
-// The calls of one save (event "set_saveWR") or restore ("set_restoreWR")
-// through browser number `browser`: the scene objects it passes are the
-// `chain`th of their kinds, the event field the `eventField`th of its name.
-inline std::vector<std::string> AvatarEventCalls(int browser, int chain, const std::string& event, int eventField) {
-    const std::string n = "/" + std::to_string(chain);
-    const std::string field = "field:" + event + "/" + std::to_string(eventField);
-    return {
-        "browser/" + std::to_string(browser) + " GetScene@19()",
-        "scene" + n + " FindNode@9(\"ProtoInstance1\")",
-        "node:ProtoInstance1" + n + " GetField@8(\"avatarController\")",
-        "field:avatarController" + n + " QueryInterface(IX3DSFNode)",
-        "field:avatarController" + n + " GetNodeValue@14()",
-        "node:AvatarController" + n + " GetField@8(\"" + event + "\")",
-        field + " QueryInterface(IX3DSFBool)",
-        field + " SetBoolValue@15(1)",
-    };
-}
 
 }  // namespace testing_support

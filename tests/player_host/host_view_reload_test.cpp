@@ -14,6 +14,7 @@ namespace {
 using pelorinpr::g_spBrowser;
 using recording::Outcome;
 using testing_support::AvatarEventCalls;
+using testing_support::InSequence;
 using testing_support::PumpFor;
 using testing_support::PumpUntil;
 using testing_support::StdoutCapture;
@@ -24,10 +25,6 @@ constexpr auto kPastRestoreDelay = 800ms;
 
 class HostViewReload : public testing_support::HostViewTest {
 protected:
-    static std::vector<std::string> Concat(std::vector<std::string> first, const std::vector<std::string>& second) {
-        first.insert(first.end(), second.begin(), second.end());
-        return first;
-    }
     // Waits for the restore, and a while longer for any second one; the
     // calls made meanwhile.
     static std::vector<std::string> CallsUntilTheRestoreSettles() {
@@ -48,7 +45,7 @@ TEST_F(HostViewReload, ReloadSavesDestroysAndTheNextPaintRecreatesLoadsAndLaterR
     MakePaintedView();
     std::size_t mark = MethodCalls().size();
     view->ReloadScene();
-    EXPECT_EQ(MethodCallsFrom(mark), Concat(AvatarEventCalls(1, 1, "set_saveWR", 1), {"control/1 Detach()"}));
+    EXPECT_EQ(MethodCallsFrom(mark), InSequence({AvatarEventCalls(1, 1, "set_saveWR", 1), {"control/1 Detach()"}}));
     // The browser is dropped before the player goes.
     EXPECT_LT(PositionOf("browser/1 Release"), PositionOf("control/1 Detach()"));
     EXPECT_EQ(recording::LiveObjects(), 0) << "the old player and all it gave are gone";
@@ -89,7 +86,7 @@ TEST_F(HostViewReload, AReloadWhileTheRestoreIsPendingRestoresOnceAfterTheLastRe
 
     std::size_t mark = MethodCalls().size();
     view->ReloadScene();
-    EXPECT_EQ(MethodCallsFrom(mark), Concat(AvatarEventCalls(2, 2, "set_saveWR", 2), {"control/2 Detach()"}))
+    EXPECT_EQ(MethodCallsFrom(mark), InSequence({AvatarEventCalls(2, 2, "set_saveWR", 2), {"control/2 Detach()"}}))
         << "one save, through the second player";
 
     // The earlier cycle's timer firing before the paint finds no browser.

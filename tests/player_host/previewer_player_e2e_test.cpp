@@ -1,0 +1,143 @@
+// The real previewer with the recording component registered as its player
+// by the registration tool: File > Reload from the keyboard and the reload
+// another program asks for, as the player sees them. Runs on the display of
+// the suite (xvfb-run).
+
+#include "expected_calls.h"
+
+#include "tests/previewer/child_process.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// Polls until `done` holds, within a generous bound.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class PreviewerWithPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display: run under xvfb-run";
+        fs::create_directories(m_dir.Path() / "run");
+        fs::permissions(m_dir.Path() / "run", fs::perms::owner_all);
+        m_env = {{"PELORIN_HIVE", m_dir / "hive"},
+                 {"XDG_RUNTIME_DIR", m_dir / "run"},
+                 {"RECORDING_COMPONENT_LOG", m_log}};
+        const Finished registered = RunProgram({REGCOMPONENT_PATH, RECORDING_COMPONENT_PATH}, m_env);
+        ASSERT_EQ(registered.status, 0) << registered.err;
+    }
+
+    Finished Run(const std::vector<std::string>& argv) { return RunProgram(argv, m_env); }
+    std::vector<std::string> Log() const { return Lines(ReadFile(m_log)); }
+    bool Logged(const std::string& line) const {
+        const std::vector<std::string> log = Log();
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+    // The calls as the player saw them, without its own windows' sizes,
+    // lifetimes and reference counting.
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> calls;
+        for (const std::string& line : Log()) {
+            const bool hosting = line.find(" Attach(") != std::string::npos || line.find(" SetSize(") != std::string::npos;
+            if (!hosting && line.find('(') != std::string::npos) calls.push_back(line);
+        }
+        return calls;
+    }
+    // Keys pressed on the previewer's window, as a user types them.
+    void Type(const std::string& window, const std::vector<std::string>& keys) {
+        ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", window}).status, 0);
+        for (const std::string& key : keys) {
+            ASSERT_EQ(Run({"xdotool", "key", key}).status, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    }
+
+    TempDir m_dir;
+    std::string m_log = m_dir / "player.log";
+    Environment m_env;
+};
+
+TEST_F(PreviewerWithPlayer, MenuReloadAndExternalReloadCarryTheAvatarToTheNewPlayer) {
+    ChildProcess previewer({PELORINPR_PATH, "/s/park.x3d"}, m_env);
+    ASSERT_TRUE(WaitFor([&] { return Logged("browser/1 LoadScene@18(\"/s/park.x3d\")"); })) << previewer.Err();
+    std::string window;
+    ASSERT_TRUE(WaitFor([&] {
+        const Finished found = Run({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                    std::to_string(previewer.Pid()), "--name", "^Pelorin Studio Previewer: "});
+        window = found.out.substr(0, found.out.find('\n'));
+        return !window.empty();
+    }));
+    fs::create_directories(ARTIFACT_DIR);
+    EXPECT_EQ(Run({"import", "-window", window, std::string(ARTIFACT_DIR) + "/pelorinpr-with-player.png"}).status, 0);
+
+    // File > Reload: the menu by its mnemonic, its first item.
+    Type(window, {"alt+f", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return Logged("field:set_restoreWR/1 SetBoolValue@15(1)"); })) << previewer.Err();
+
+    // Another program names a new scene and asks for the reload.
+    ASSERT_EQ(Run({HIVECTL_PATH, "set", "HKLM\\Software\\Tessmark, Inc.\\drellstudio\\Config", "tmpfile",
+                   "/s/lake.x3d"})
+                  .status,
+              0);
+    const Finished sent = Run({RELOAD_PATH, "--pid", std::to_string(previewer.Pid())});
+    EXPECT_EQ(sent.status, 0) << sent.err;
+    ASSERT_TRUE(WaitFor([&] { return Logged("field:set_restoreWR/2 SetBoolValue@15(1)"); })) << previewer.Err();
+
+    // File > Exit.
+    Type(window, {"alt+f", "x"});
+    EXPECT_EQ(previewer.Wait(), 0);
+    EXPECT_EQ(previewer.Out(), "") << "no creation failed";
+
+    EXPECT_EQ(Calls(), InSequence({
+                           PlayerCreationCalls(1, "/s/park.x3d"),
+                           AvatarEventCalls(1, 1, "set_saveWR", 1),
+                           {"control/1 Detach()"},
+                           PlayerCreationCalls(2, "/s/park.x3d"),
+                           AvatarEventCalls(2, 2, "set_restoreWR", 1),
+                           AvatarEventCalls(2, 3, "set_saveWR", 2),
+                           {"control/2 Detach()"},
+                           PlayerCreationCalls(3, "/s/lake.x3d"),
+                           AvatarEventCalls(3, 4, "set_restoreWR", 2),
+                           {"control/3 Detach()"},
+                       }));
+    // Every object the player made is gone by the end, the browser before
+    // the last player.
+    long created = 0;
+    long destroyed = 0;
+    for (const std::string& line : Log()) {
+        created += line.ends_with(" created");
+        destroyed += line.ends_with(" destroyed");
+        EXPECT_FALSE(line.starts_with("ERROR")) << line;
+    }
+    EXPECT_EQ(created, destroyed);
+    const std::vector<std::string> log = Log();
+    EXPECT_LT(std::find(log.begin(), log.end(), "browser/3 Release"),
+              std::find(log.begin(), log.end(), "control/3 Detach()"));
+}
+
+}  // namespace
