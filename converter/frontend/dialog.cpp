@@ -1,5 +1,7 @@
 #include "dialog.h"
 
+#include "platform/gui/bordered_gauge.h"
+
 #include "wx_resources.h"
 
 #include "converter/res/resource.h"
@@ -107,7 +109,7 @@ void CDialog::CreateControl(const res::ControlTemplate& control) {
             (new wxButton(this, id, text, position, size))->SetDefault();
             break;
         case res::ControlKind::ProgressBar:
-            new wxGauge(this, id, 100, position, size);
+            platform::FillBoxWithProgressBar(*new wxGauge(this, id, 100, position, size));
             break;
         case res::ControlKind::Icon:
             new wxStaticBitmap(this, id, LoadIcon(control.icon).GetIcon(size), position, size);
