@@ -12,6 +12,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DX3DTOOLS_SANITIZE=ON -DX
 cmake --build build-sanitize -j"$(nproc)"
 
 status=0
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build --output-on-failure -j2 || status=1
-ctest --test-dir build-sanitize --output-on-failure -j2 --label-exclude real_compiler || status=1
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build --output-on-failure --timeout 300 -j2 || status=1
+ctest --test-dir build-sanitize --output-on-failure --timeout 300 -j2 --label-exclude real_compiler || status=1
 exit $status

@@ -6,6 +6,16 @@
 
 #include <cstdio>
 
+namespace {
+
+// A toolkit assertion would otherwise open a dialog and hang the run.
+void FailOnToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str(), line) << "toolkit assertion in " << func.utf8_str() << ": " << cond.utf8_str() << " "
+                                          << msg.utf8_str();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests (CTest discovery at build time) needs no display.
@@ -16,6 +26,7 @@ int main(int argc, char** argv) {
     }
     wxApp::SetInstance(new testing_support::PreviewerTestApp);
     if (!wxEntryStart(argc, argv)) return 1;
+    wxSetAssertHandler(FailOnToolkitAssert);
     const int status = RUN_ALL_TESTS();
     wxEntryCleanup();
     return status;
