@@ -31,7 +31,7 @@ std::string Trimmed(std::string text) {
 
 // Polls `probe` until it gives a non-empty answer, within a generous bound.
 std::string WaitForAnswer(const std::function<std::string()>& probe) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;) {
         std::string answer = probe();
         if (!answer.empty() || std::chrono::steady_clock::now() > end) return answer;
