@@ -1,13 +1,13 @@
 #include "compressed_input.h"
 
 #include "platform/message_box.h"
+#include "platform/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -37,17 +37,6 @@ std::unique_ptr<int, FdClose> CreateFreshFile(const std::string& path) {
     return std::unique_ptr<int, FdClose>(new int(fd));
 }
 
-bool WriteBlock(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool GunzipFile(const std::string& sourcePath, const std::string& destinationPath) {
@@ -65,7 +54,7 @@ bool GunzipFile(const std::string& sourcePath, const std::string& destinationPat
             if (status == Z_OK) return true;
             break;
         }
-        if (read < 0 || !WriteBlock(*destination, buffer.get(), static_cast<std::size_t>(read))) break;
+        if (read < 0 || !platform::WriteAll(*destination, std::string_view(buffer.get(), static_cast<std::size_t>(read)))) break;
     }
     if (::ftruncate(*destination, 0) != 0) ::unlink(destinationPath.c_str());
     return false;
