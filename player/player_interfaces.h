@@ -103,6 +103,13 @@ struct IX3DBrowser : com::IDispatch {
     virtual HRESULT Print(LPCOLESTR text) = 0;                                    // 17: to the player's console
     virtual HRESULT LoadScene(BSTR path) = 0;                                     // 18: replaces the running scene
     virtual HRESULT GetScene(IX3DScene** scene) = 0;                              // 19
+    // 20: the local files the running scene has read so far (the scene file
+    // first, then inlined scenes, textures, external prototypes...), as
+    // absolute paths, one per line; a path holding a line break is left out.
+    virtual HRESULT GetLoadedFiles(BSTR* paths) = 0;
+    // 21: how the last load went: 0 still loading, 1 shown, 2 failed; with
+    // 2, `message` (when not null) gets the reason, else "".
+    virtual HRESULT GetLoadState(LONG* state, BSTR* message) = 0;
 };
 
 }  // namespace player

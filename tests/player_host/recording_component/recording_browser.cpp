@@ -54,10 +54,26 @@ com::HRESULT RecordingBrowser::NextViewpoint() { return Status(RecordCall("NextV
 
 com::HRESULT RecordingBrowser::Print(com::LPCOLESTR text) { return Status(RecordCall("Print", 17, Quote(text))); }
 
-com::HRESULT RecordingBrowser::LoadScene(com::BSTR path) { return Status(RecordCall("LoadScene", 18, QuoteBstr(path))); }
+com::HRESULT RecordingBrowser::LoadScene(com::BSTR path) {
+    const Outcome outcome = RecordCall("LoadScene", 18, QuoteBstr(path));
+    if (outcome != Outcome::Failure) m_loadedPath = com::Utf8FromBstr(path);
+    return Status(outcome);
+}
 
 com::HRESULT RecordingBrowser::GetScene(player::IX3DScene** scene) {
     return Produce(scene, RecordCall("GetScene", 19, ""), [] { return new RecordingScene; });
+}
+
+// Only the scene file itself: this browser reads nothing the scene names.
+com::HRESULT RecordingBrowser::GetLoadedFiles(com::BSTR* paths) {
+    return ProduceText(paths, RecordCall("GetLoadedFiles", 20, ""), m_loadedPath);
+}
+
+// Every load is shown at once.
+com::HRESULT RecordingBrowser::GetLoadState(com::LONG* state, com::BSTR* message) {
+    const Outcome outcome = RecordCall("GetLoadState", 21, "");
+    if (message != nullptr && com::FAILED(ProduceText(message, outcome, ""))) return com::E_FAIL;
+    return ProduceValue(state, outcome, com::LONG{1});
 }
 
 }  // namespace recording

@@ -29,9 +29,12 @@ public:
     com::HRESULT Print(com::LPCOLESTR text) override;
     com::HRESULT LoadScene(com::BSTR path) override;
     com::HRESULT GetScene(player::IX3DScene** scene) override;
+    com::HRESULT GetLoadedFiles(com::BSTR* paths) override;
+    com::HRESULT GetLoadState(com::LONG* state, com::BSTR* message) override;
 
 private:
     std::string m_description;
+    std::string m_loadedPath;
 };
 
 }  // namespace recording
