@@ -1,0 +1,5 @@
+package flash.net {
+public final class URLRequest {
+    public function URLRequest(url:String = null) {}
+}
+}
