@@ -7,6 +7,7 @@ cd "$root"
 
 tools/setup/install-packages.sh
 tools/compiler/install.sh "$root/.toolchain/compiler"
+tools/runtime-proof/install.sh "$root/.toolchain/runtime-proof" "$root/.toolchain/compiler"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
