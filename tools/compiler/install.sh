@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs the SWF compiler and our mxmlc front end into DEST:
 #   DEST/bin/mxmlc, DEST/bin/swfdump    front end and SWF dump tool
+#   DEST/bin/mxmlc-warm                 client of the per-user compile server
 #   DEST/frontend/                      compiler configuration and flash-stubs.swc
+#   DEST/frontend/server/               the compile server
 #   DEST/node_modules/                  the compiler package from npm
 # Safe to run again: what is already in place is kept.
 set -euo pipefail
@@ -75,6 +77,36 @@ if [ ! -f "$swc" ] || [ "$(cat "$swc.sha256" 2>/dev/null)" != "$stubs_hash" ]; t
         -source-path=stubs -include-sources=stubs -output=flash-stubs.swc)
     put 644 "$work/flash-stubs.swc" "$swc"
     printf '%s\n' "$stubs_hash" >"$swc.sha256"
+fi
+
+# The compile server and its client, rebuilt when their sources or the compilers changed.
+if ! command -v javac >/dev/null 2>&1; then
+    say "installing a Java compiler"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends default-jdk-headless
+fi
+command -v g++ >/dev/null 2>&1 || { say "g++ is missing (Debian package build-essential)" >&2; exit 1; }
+warm_hash=$(
+    {
+        echo "$ROYALE_VERSION"
+        javac -version 2>&1
+        g++ --version | head -n1
+        cd "$here" && find server client -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
+    } | sha256sum | cut -d' ' -f1
+)
+warm_stamp=$dest/frontend/server/build.sha256
+if [ ! -x "$dest/bin/mxmlc-warm" ] || [ ! -f "$dest/frontend/server/compile-server.jar" ] ||
+    [ "$(cat "$warm_stamp" 2>/dev/null)" != "$warm_hash" ]; then
+    say "building the compile server and its client"
+    javac -Werror -Xlint:all --release 17 -cp "$royale/royale-asjs/lib/mxmlc.jar" \
+        -d "$work/server" "$here"/server/*.java
+    jar --create --file "$work/compile-server.jar" -C "$work/server" .
+    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -o "$work/mxmlc-warm" "$here"/client/*.cpp
+    put 644 "$work/compile-server.jar" "$dest/frontend/server/compile-server.jar"
+    put 755 "$work/mxmlc-warm" "$dest/bin/mxmlc-warm"
+    printf '%s\n' "$warm_hash" >"$warm_stamp.new.$$"
+    mv -f -- "$warm_stamp.new.$$" "$warm_stamp"
 fi
 
 put 755 "$here/mxmlc" "$dest/bin/mxmlc"
