@@ -7,10 +7,13 @@ cd "$root"
 
 tools/setup/install-packages.sh
 tools/compiler/install.sh "$root/.toolchain/compiler"
+tools/player/install.sh "$root/.toolchain/player"
 tools/runtime-proof/install.sh "$root/.toolchain/runtime-proof" "$root/.toolchain/compiler"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
+# The previewer creates its player by ProgID: register the component for this user.
+build/tools/regcomponent/regcomponent build/player/libpelorin_player.so
 
 mkdir -p build/examples
 cp examples/*.x3d* build/examples/

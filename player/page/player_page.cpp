@@ -1,0 +1,319 @@
+#include "player_page.h"
+
+#include "web_context.h"
+
+#include "player/state/view_memory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace player {
+namespace {
+
+constexpr const char* kChannel = "pelorin";
+constexpr std::chrono::milliseconds kViewBound{1000};
+
+std::string Property(JSCValue* object, const char* name) {
+    JSCValue* property = jsc_value_object_get_property(object, name);
+    std::string text;
+    if (property != nullptr && !jsc_value_is_undefined(property) && !jsc_value_is_null(property)) {
+        gchar* chars = jsc_value_to_string(property);
+        text = chars != nullptr ? chars : "";
+        g_free(chars);
+    }
+    if (property != nullptr) g_object_unref(property);
+    return text;
+}
+
+// GVariant strings must be UTF-8; file names need not be.
+GVariant* TextVariant(const std::string& text) {
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    GVariant* variant = g_variant_new_string(valid);
+    g_free(valid);
+    return variant;
+}
+
+// The arguments travel as variables a0, a1, ... of the function body: the
+// call passes named scalars only.
+GVariant* CallArguments(const std::string& name, const std::vector<std::string>& args) {
+    GVariantBuilder dict;
+    g_variant_builder_init(&dict, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&dict, "{sv}", "name", TextVariant(name));
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        g_variant_builder_add(&dict, "{sv}", ("a" + std::to_string(i)).c_str(), TextVariant(args[i]));
+    }
+    return g_variant_builder_end(&dict);
+}
+
+std::string CallBody(std::size_t argumentCount) {
+    std::string body = "return await pelorinBridge.call(name, [";
+    for (std::size_t i = 0; i < argumentCount; ++i) body += (i > 0 ? ", a" : "a") + std::to_string(i);
+    return body + "]);";
+}
+
+struct PendingCall {
+    std::function<void(BridgeResult)> done;
+};
+
+void OnCallFinished(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    BridgeResult answer;
+    if (value == nullptr || !jsc_value_is_object(value)) {
+        answer = BridgeResult::Failure(error != nullptr ? error->message : "the player page gave no answer");
+    } else {
+        JSCValue* ok = jsc_value_object_get_property(value, "ok");
+        answer.ok = jsc_value_to_boolean(ok);
+        g_object_unref(ok);
+        answer.value = Property(value, "value");
+        answer.error = Property(value, "error");
+    }
+    if (value != nullptr) g_object_unref(value);
+    if (error != nullptr) g_error_free(error);
+    call->done(std::move(answer));
+}
+
+bool Tracing() {
+    static const bool tracing = [] {
+        const char* value = std::getenv("PELORIN_PLAYER_TRACE");
+        return value != nullptr && *value != '\0';
+    }();
+    return tracing;
+}
+
+void Trace(const std::string& kind, const std::string& text) {
+    if (!Tracing()) return;
+    std::fprintf(stderr, "pelorin-player: %s%s%s\n", kind.c_str(), text.empty() ? "" : " ", text.c_str());
+    std::fflush(stderr);
+}
+
+std::string Escaped(const std::string& text) {
+    std::string html;
+    for (const char c : text) {
+        switch (c) {
+            case '<': html += "&lt;"; break;
+            case '>': html += "&gt;"; break;
+            case '&': html += "&amp;"; break;
+            default: html += c;
+        }
+    }
+    return html;
+}
+
+// Why a scene file cannot be read at all, before the page tries; "" when it can.
+std::string UnreadableReason(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) return error.message();
+    if (std::filesystem::is_directory(status)) return "It is a folder, not a scene file.";
+    if (!std::filesystem::is_regular_file(status)) return "It is not a regular file.";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::generic_category().message(errno);
+    std::fclose(file);
+    return "";
+}
+
+}  // namespace
+
+std::shared_ptr<PlayerPage> PlayerPage::Create() {
+    std::shared_ptr<PlayerPage> page(new PlayerPage);
+    page->Start();
+    return page;
+}
+
+PlayerPage::PlayerPage() : m_roots{PLAYER_WEB_DIR, PLAYER_XITE_DIR, {}} {}
+
+PlayerPage::~PlayerPage() {
+    PlayerWebContext::Instance().Forget(m_view);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    if (GtkWidget* parent = gtk_widget_get_parent(Widget())) gtk_container_remove(GTK_CONTAINER(parent), Widget());
+    g_object_unref(m_view);
+}
+
+void PlayerPage::Start() {
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler(content, kChannel);
+    g_signal_connect(content, "script-message-received::pelorin", G_CALLBACK(&PlayerPage::OnScriptMessage), this);
+    WebKitSettings* settings = webkit_settings_new_with_settings(
+        "enable-webgl", TRUE, "enable-developer-extras", FALSE, "enable-page-cache", FALSE,
+        "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
+        "javascript-can-open-windows-automatically", FALSE, "enable-back-forward-navigation-gestures", FALSE,
+        nullptr);
+    // With tracing on, the page's console shows too.
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, Tracing());
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", PlayerWebContext::Instance().Context(),
+                                          "user-content-manager", content, "settings", settings, nullptr));
+    g_object_ref_sink(m_view);
+    g_object_unref(settings);
+    g_object_unref(content);
+    const GdkRGBA black{0, 0, 0, 1};
+    webkit_web_view_set_background_color(m_view, &black);
+    g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&PlayerPage::OnWebProcessTerminated), this);
+    g_signal_connect(m_view, "decide-policy", G_CALLBACK(&PlayerPage::OnDecidePolicy), this);
+    PlayerWebContext::Instance().Serve(m_view, this);
+    webkit_web_view_load_uri(m_view, std::string(kPageUrl).c_str());
+}
+
+void PlayerPage::Load(const std::filesystem::path& path) {
+    m_scenePath = path;
+    m_roots.scene = path.parent_path();
+    m_loadedFiles.clear();
+    m_error.clear();
+    m_state = LoadState::Loading;
+    ++m_loadNumber;
+    if (m_dead) {
+        m_state = LoadState::Failed;
+        m_error = "The player has stopped.";
+        return;
+    }
+    m_loadPending = !m_ready;
+    if (m_ready) StartLoad();
+}
+
+void PlayerPage::StartLoad() {
+    m_loadPending = false;
+    const std::string name = m_scenePath.filename().string();
+    const std::string unreadable = UnreadableReason(m_scenePath);
+    const int number = m_loadNumber;
+    const auto settle = [weak = weak_from_this(), number](BridgeResult result) {
+        const auto self = weak.lock();
+        if (!self || self->m_loadNumber != number || result.ok) return;
+        self->m_state = LoadState::Failed;
+        self->m_error = result.error;
+        Trace("failed", result.error);
+    };
+    if (!unreadable.empty()) {
+        CallAsync("notice", {"Cannot show " + name, m_scenePath.string() + "\n" + unreadable}, {});
+        settle(BridgeResult::Failure(m_scenePath.string() + ": " + unreadable));
+        return;
+    }
+    const ViewMemory& memory = ViewMemory::Instance();
+    CallAsync("load", {SceneUrl(m_scenePath), name, memory.ViewOf(m_scenePath), memory.SavedAvatar()}, settle);
+}
+
+void PlayerPage::NoteServed(const std::filesystem::path& file) {
+    if (m_roots.scene.empty() || std::find(m_loadedFiles.begin(), m_loadedFiles.end(), file) != m_loadedFiles.end()) {
+        return;
+    }
+    const auto [rootEnd, fileAt] = std::mismatch(m_roots.scene.begin(), m_roots.scene.end(), file.begin(), file.end());
+    if (rootEnd == m_roots.scene.end() && fileAt != file.end()) m_loadedFiles.push_back(file);
+}
+
+void PlayerPage::CallAsync(const std::string& name, const std::vector<std::string>& args,
+                           std::function<void(BridgeResult)> done) {
+    if (!done) done = [](BridgeResult) {};
+    if (m_dead) return done(BridgeResult::Failure("The player has stopped."));
+    webkit_web_view_call_async_javascript_function(m_view, CallBody(args.size()).c_str(), -1,
+                                                   CallArguments(name, args), nullptr,
+                                                   nullptr, nullptr, &OnCallFinished,
+                                                   new PendingCall{std::move(done)});
+}
+
+BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::string>& args,
+                              std::chrono::milliseconds bound) {
+    // The wait lets anything happen, the release of this page included.
+    const std::shared_ptr<PlayerPage> self = shared_from_this();
+    if (!WaitFor([this] { return m_ready || m_dead; }, bound)) {
+        return BridgeResult::Failure("The player did not start in time.");
+    }
+    if (m_dead) return BridgeResult::Failure("The player has stopped.");
+    const auto answer = std::make_shared<std::optional<BridgeResult>>();
+    CallAsync(name, args, [answer](BridgeResult result) { *answer = std::move(result); });
+    if (!WaitFor([&answer] { return answer->has_value(); }, bound)) {
+        return BridgeResult::Failure("The player did not answer " + name + " in time.");
+    }
+    return std::move(**answer);
+}
+
+bool PlayerPage::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+    if (done()) return true;
+    bool expired = false;
+    const guint timer = g_timeout_add(
+        static_cast<guint>(bound.count()),
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &expired);
+    while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
+    if (!expired) g_source_remove(timer);
+    return done();
+}
+
+std::string PlayerPage::UserView() {
+    if (!Healthy() || m_state != LoadState::Shown) return "";
+    const BridgeResult view = Call("userView", {}, kViewBound);
+    return view.ok ? view.value : "";
+}
+
+void PlayerPage::Unload() {
+    m_roots.scene.clear();
+    m_scenePath.clear();
+    m_loadedFiles.clear();
+    ++m_loadNumber;
+    if (Healthy()) CallAsync("unload", {}, {});
+}
+
+void PlayerPage::OnMessage(const std::string& kind, const std::string& text) {
+    Trace(kind, text);
+    if (kind == "ready") {
+        m_ready = true;
+        if (m_loadPending) StartLoad();
+    } else if (kind == "drawn") {
+        if (m_state == LoadState::Loading) m_state = LoadState::Shown;
+    } else if (kind == "failed") {
+        m_state = LoadState::Failed;
+        m_error = text;
+    } else if (kind == "avatar") {
+        ViewMemory::Instance().SaveAvatar(text);
+    } else if (kind == "print") {
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
+    m_dead = true;
+    m_loadPending = false;
+    m_state = LoadState::Failed;
+    m_error = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                  ? "The player ran out of memory and stopped."
+                  : "The player's web process ended unexpectedly.";
+    Trace("gone", m_error);
+    ShowNotice(m_error, "Use File > Reload to start it again.");
+}
+
+void PlayerPage::ShowNotice(const std::string& title, const std::string& text) {
+    const std::string html = "<!DOCTYPE html><meta charset='utf-8'><body style='font:14px sans-serif;padding:1.5em 2em;"
+                             "background:#f4f4f4;color:#202020'><h1 style='font-size:16px'>" +
+                             Escaped(title) + "</h1><p>" + Escaped(text) + "</p>";
+    webkit_web_view_load_html(m_view, html.c_str(), "pelorin://player/app/notice.html");
+}
+
+void PlayerPage::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+    JSCValue* message = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_object(message)) return;
+    static_cast<PlayerPage*>(self)->OnMessage(Property(message, "kind"), Property(message, "text"));
+}
+
+void PlayerPage::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    static_cast<PlayerPage*>(self)->OnProcessGone(reason);
+}
+
+gboolean PlayerPage::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // The page never leaves the player: links in a scene open nothing.
+    if (uri.starts_with("pelorin://player/app/")) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+}  // namespace player

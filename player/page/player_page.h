@@ -1,0 +1,86 @@
+#pragma once
+// One web view running the player page: X_ITE and the bridge. It loads
+// scenes, answers calls into the page within a time bound, hears what the
+// page tells (ready, drawn, failed, printed, avatar saved) and knows which
+// files the running scene has read. A page outlives the control that shows
+// it: when the control goes, a healthy page waits for the next one.
+
+#include "bridge_result.h"
+#include "scheme_files.h"
+
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace player {
+
+enum class LoadState { Loading = 0, Shown = 1, Failed = 2 };
+
+class PlayerPage : public std::enable_shared_from_this<PlayerPage> {
+public:
+    static std::shared_ptr<PlayerPage> Create();
+    ~PlayerPage();
+    PlayerPage(const PlayerPage&) = delete;
+    PlayerPage& operator=(const PlayerPage&) = delete;
+
+    GtkWidget* Widget() const { return GTK_WIDGET(m_view); }
+
+    // Starts loading the scene at `path` (absolute); does not wait.
+    void Load(const std::filesystem::path& path);
+    const std::filesystem::path& ScenePath() const { return m_scenePath; }
+    LoadState State() const { return m_state; }
+    const std::string& LoadError() const { return m_error; }
+    const std::vector<std::filesystem::path>& LoadedFiles() const { return m_loadedFiles; }
+
+    // Calls the bridge and waits for its answer, at most `bound`. Other
+    // events are handled meanwhile, so anything may happen during the call.
+    BridgeResult Call(const std::string& name, const std::vector<std::string>& args,
+                      std::chrono::milliseconds bound = kCallBound);
+
+    // The user's view as the page gives it, for the next instance of the same file.
+    std::string UserView();
+    // Stops the running scene, so a page waiting for its next control costs nothing.
+    void Unload();
+    // Ready to be shown again: X_ITE is up and its web process alive.
+    bool Healthy() const { return m_ready && !m_dead; }
+
+    const ServedRoots& Roots() const { return m_roots; }
+    void NoteServed(const std::filesystem::path& file);
+
+    static constexpr std::chrono::milliseconds kCallBound{5000};
+
+private:
+    PlayerPage();
+    void Start();
+    void StartLoad();
+    void CallAsync(const std::string& name, const std::vector<std::string>& args,
+                   std::function<void(BridgeResult)> done);
+    void OnMessage(const std::string& kind, const std::string& text);
+    void OnProcessGone(WebKitWebProcessTerminationReason reason);
+    void ShowNotice(const std::string& title, const std::string& text);
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound);
+
+    static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+
+    WebKitWebView* m_view = nullptr;
+    ServedRoots m_roots;
+    std::filesystem::path m_scenePath;
+    std::vector<std::filesystem::path> m_loadedFiles;
+    LoadState m_state = LoadState::Shown;
+    std::string m_error;
+    bool m_ready = false;
+    bool m_dead = false;
+    bool m_loadPending = false;
+    int m_loadNumber = 0;
+};
+
+}  // namespace player

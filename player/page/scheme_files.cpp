@@ -1,0 +1,144 @@
+#include "scheme_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace player {
+namespace {
+
+constexpr std::string_view kHostPrefix = "pelorin://player/";
+constexpr std::string_view kPageFolder = "app/";
+constexpr std::string_view kXiteFolder = "x_ite/";
+constexpr std::string_view kSceneFolder = "scene/";
+
+bool IsUnreserved(unsigned char c) {
+    return std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One path segment decoded; nothing for a broken escape or a byte that
+// would change what the path means.
+std::optional<std::string> DecodeSegment(std::string_view segment) {
+    std::string decoded;
+    for (std::size_t i = 0; i < segment.size(); ++i) {
+        if (segment[i] != '%') {
+            decoded += segment[i];
+            continue;
+        }
+        if (i + 2 >= segment.size()) return std::nullopt;
+        const int high = HexValue(segment[i + 1]);
+        const int low = HexValue(segment[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        const char byte = static_cast<char>(high * 16 + low);
+        if (byte == '\0' || byte == '/') return std::nullopt;
+        decoded += byte;
+        i += 2;
+    }
+    return decoded;
+}
+
+// `relative` (still encoded) inside `root`, refusing any climb above it.
+std::optional<std::filesystem::path> Inside(const std::filesystem::path& root, std::string_view relative) {
+    if (root.empty()) return std::nullopt;
+    std::filesystem::path file = root;
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        const std::size_t end = std::min(relative.find('/', start), relative.size());
+        const std::optional<std::string> segment = DecodeSegment(relative.substr(start, end - start));
+        if (!segment) return std::nullopt;
+        if (*segment == "..") {
+            if (--depth < 0) return std::nullopt;
+            file = file.parent_path();
+        } else if (!segment->empty() && *segment != ".") {
+            ++depth;
+            file /= *segment;
+        }
+        start = end + 1;
+    }
+    if (depth == 0) return std::nullopt;
+    return file;
+}
+
+}  // namespace
+
+std::string SceneUrl(const std::filesystem::path& absolutePath) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url(kHostPrefix);
+    url += kSceneFolder;
+    const std::string& bytes = absolutePath.native();
+    for (std::size_t i = bytes.empty() || bytes[0] != '/' ? 0 : 1; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (IsUnreserved(c)) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+std::optional<std::filesystem::path> FileForUrl(std::string_view url, const ServedRoots& roots) {
+    if (!url.starts_with(kHostPrefix)) return std::nullopt;
+    std::string_view path = url.substr(kHostPrefix.size());
+    // Query and fragment never name a part of the file.
+    path = path.substr(0, std::min(path.find('?'), path.find('#')));
+    if (path.starts_with(kPageFolder)) return Inside(roots.page, path.substr(kPageFolder.size()));
+    if (path.starts_with(kXiteFolder)) return Inside(roots.xite, path.substr(kXiteFolder.size()));
+    if (!path.starts_with(kSceneFolder) || roots.scene.empty()) return std::nullopt;
+    // The scene's folder is absolute: the URL holds its path from the root,
+    // and only what lies below that folder may be served.
+    const std::optional<std::filesystem::path> file = Inside("/", path.substr(kSceneFolder.size()));
+    if (!file) return std::nullopt;
+    const auto [rootEnd, fileAt] = std::mismatch(roots.scene.begin(), roots.scene.end(), file->begin(), file->end());
+    if (rootEnd != roots.scene.end() || fileAt == file->end()) return std::nullopt;
+    return file;
+}
+
+std::string_view MimeTypeFor(const std::filesystem::path& file) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kTypes{{
+        {".html", "text/html"},
+        {".js", "text/javascript"},
+        {".mjs", "text/javascript"},
+        {".css", "text/css"},
+        {".json", "application/json"},
+        {".x3d", "model/x3d+xml"},
+        {".x3dz", "model/x3d+xml"},
+        {".x3dv", "model/x3d-vrml"},
+        {".x3dvz", "model/x3d-vrml"},
+        {".x3dj", "model/x3d+json"},
+        {".wrl", "model/vrml"},
+        {".wrz", "model/vrml"},
+        {".gltf", "model/gltf+json"},
+        {".glb", "model/gltf-binary"},
+        {".obj", "model/obj"},
+        {".stl", "model/stl"},
+        {".ply", "model/ply"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".gif", "image/gif"},
+        {".svg", "image/svg+xml"},
+        {".wasm", "application/wasm"},
+        {".ttf", "font/ttf"},
+    }};
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [known, type] : kTypes) {
+        if (extension == known) return type;
+    }
+    return "application/octet-stream";
+}
+
+}  // namespace player

@@ -1,0 +1,115 @@
+#include "player_browser.h"
+
+#include "player_scene.h"
+
+#include "platform/com/wide_text.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace player {
+namespace {
+
+// Parsing or replacing a large scene takes longer than a plain call.
+constexpr std::chrono::milliseconds kSceneBound{60000};
+
+}  // namespace
+
+void* PlayerBrowser::Find(com::REFIID iid) {
+    if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == IX3DBrowser::kIid) {
+        return static_cast<IX3DBrowser*>(this);
+    }
+    return nullptr;
+}
+
+com::HRESULT PlayerBrowser::GetName(BSTR* name) { return TextResult(CallPage(m_session, "name"), name); }
+
+com::HRESULT PlayerBrowser::GetVersion(BSTR* version) { return TextResult(CallPage(m_session, "version"), version); }
+
+com::HRESULT PlayerBrowser::GetCurrentSpeed(double* metresPerSecond) {
+    return NumberResult(CallPage(m_session, "speed"), metresPerSecond);
+}
+
+com::HRESULT PlayerBrowser::GetCurrentFrameRate(double* framesPerSecond) {
+    return NumberResult(CallPage(m_session, "frameRate"), framesPerSecond);
+}
+
+com::HRESULT PlayerBrowser::GetDescription(BSTR* text) { return TextResult(CallPage(m_session, "description"), text); }
+
+com::HRESULT PlayerBrowser::SetDescription(LPCOLESTR text) {
+    return StatusResult(CallPage(m_session, "setDescription", {TextArgument(text)}));
+}
+
+com::HRESULT PlayerBrowser::CreateSceneFromString(BSTR x3dText, IX3DScene** scene) {
+    if (scene != nullptr) *scene = nullptr;
+    if (x3dText == nullptr) return com::E_INVALIDARG;
+    return PlayerScene::FromAnswer(
+        m_session, CallPage(m_session, "createSceneFromString", {com::Utf8FromBstr(x3dText)}, kSceneBound), scene);
+}
+
+com::HRESULT PlayerBrowser::ReplaceScene(IX3DScene* scene) {
+    if (scene == nullptr) return com::E_INVALIDARG;
+    IX3DScene* own = nullptr;
+    if (com::FAILED(scene->QueryInterface(kOwnSceneIid, reinterpret_cast<void**>(&own))) || own == nullptr) {
+        return com::E_INVALIDARG;
+    }
+    const std::string handle = static_cast<PlayerScene*>(own)->Handle();
+    own->Release();
+    return StatusResult(CallPage(m_session, "replaceScene", {handle}, kSceneBound));
+}
+
+com::HRESULT PlayerBrowser::BeginUpdate() { return StatusResult(CallPage(m_session, "beginUpdate")); }
+
+com::HRESULT PlayerBrowser::EndUpdate() { return StatusResult(CallPage(m_session, "endUpdate")); }
+
+com::HRESULT PlayerBrowser::FirstViewpoint() { return StatusResult(CallPage(m_session, "firstViewpoint")); }
+
+com::HRESULT PlayerBrowser::NextViewpoint() { return StatusResult(CallPage(m_session, "nextViewpoint")); }
+
+com::HRESULT PlayerBrowser::Print(LPCOLESTR text) {
+    return StatusResult(CallPage(m_session, "print", {TextArgument(text)}));
+}
+
+com::HRESULT PlayerBrowser::LoadScene(BSTR path) {
+    const std::shared_ptr<PlayerPage> page = m_session->page;
+    if (!page) return com::E_FAIL;
+    const std::string text = com::Utf8FromBstr(path);
+    // No file named: the view stays empty.
+    if (text.empty()) return com::S_OK;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(text, error);
+    if (error) return com::E_INVALIDARG;
+    page->Load(absolute.lexically_normal());
+    return com::S_OK;
+}
+
+com::HRESULT PlayerBrowser::GetScene(IX3DScene** scene) {
+    return PlayerScene::FromAnswer(m_session, CallPage(m_session, "scene"), scene);
+}
+
+com::HRESULT PlayerBrowser::GetLoadedFiles(BSTR* paths) {
+    if (paths == nullptr) return com::E_POINTER;
+    *paths = nullptr;
+    const std::shared_ptr<PlayerPage> page = m_session->page;
+    if (!page) return com::E_FAIL;
+    std::string lines;
+    for (const std::filesystem::path& file : page->LoadedFiles()) {
+        if (file.native().find('\n') != std::string::npos) continue;
+        lines += file.native();
+        lines += '\n';
+    }
+    if (!lines.empty()) lines.pop_back();
+    return TextResult(BridgeResult{true, lines, {}}, paths);
+}
+
+com::HRESULT PlayerBrowser::GetLoadState(LONG* state, BSTR* message) {
+    if (message != nullptr) *message = nullptr;
+    if (state == nullptr) return com::E_POINTER;
+    const std::shared_ptr<PlayerPage> page = m_session->page;
+    if (!page) return com::E_FAIL;
+    *state = static_cast<LONG>(page->State());
+    if (message == nullptr) return com::S_OK;
+    return TextResult(BridgeResult{true, page->State() == LoadState::Failed ? page->LoadError() : "", {}}, message);
+}
+
+}  // namespace player

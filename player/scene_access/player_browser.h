@@ -1,0 +1,40 @@
+#pragma once
+// The player's browser: loads scenes into the control's page and gives
+// access to the running one.
+
+#include "page_call.h"
+
+#include "player/component/com_object.h"
+#include "player/player_interfaces.h"
+
+namespace player {
+
+class PlayerBrowser final : public NamelessAutomation<IX3DBrowser> {
+public:
+    explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
+
+    com::HRESULT GetName(BSTR* name) override;
+    com::HRESULT GetVersion(BSTR* version) override;
+    com::HRESULT GetCurrentSpeed(double* metresPerSecond) override;
+    com::HRESULT GetCurrentFrameRate(double* framesPerSecond) override;
+    com::HRESULT GetDescription(BSTR* text) override;
+    com::HRESULT SetDescription(LPCOLESTR text) override;
+    com::HRESULT CreateSceneFromString(BSTR x3dText, IX3DScene** scene) override;
+    com::HRESULT ReplaceScene(IX3DScene* scene) override;
+    com::HRESULT BeginUpdate() override;
+    com::HRESULT EndUpdate() override;
+    com::HRESULT FirstViewpoint() override;
+    com::HRESULT NextViewpoint() override;
+    com::HRESULT Print(LPCOLESTR text) override;
+    com::HRESULT LoadScene(BSTR path) override;
+    com::HRESULT GetScene(IX3DScene** scene) override;
+    com::HRESULT GetLoadedFiles(BSTR* paths) override;
+    com::HRESULT GetLoadState(LONG* state, BSTR* message) override;
+
+private:
+    void* Find(com::REFIID iid) override;
+
+    SessionRef m_session;
+};
+
+}  // namespace player

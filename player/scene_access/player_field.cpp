@@ -1,0 +1,112 @@
+#include "player_field.h"
+
+#include "player_node.h"
+
+#include "platform/com/wide_text.h"
+
+namespace player {
+namespace {
+
+com::HRESULT TextOut(BSTR* out, const std::string& text) {
+    return TextResult(BridgeResult{true, text, {}}, out);
+}
+
+com::HRESULT BoolOut(VARIANT_BOOL* out, bool value) {
+    if (out == nullptr) return com::E_POINTER;
+    *out = value ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+    return com::S_OK;
+}
+
+}  // namespace
+
+PlayerField::PlayerField(SessionRef session, PlayerNode* owner, std::string name, std::string typeName,
+                         std::string accessType)
+    : m_session(std::move(session)),
+      m_owner(owner),
+      m_name(std::move(name)),
+      m_typeName(std::move(typeName)),
+      m_accessType(std::move(accessType)) {
+    m_owner->AddRef();
+}
+
+PlayerField::~PlayerField() { m_owner->Release(); }
+
+void* PlayerField::Find(com::REFIID iid) {
+    if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == IX3DField::kIid) return AsField();
+    if (iid == IX3DSFNode::kIid && m_typeName == "SFNode") return static_cast<IX3DSFNode*>(this);
+    if (iid == IX3DSFBool::kIid && m_typeName == "SFBool") return static_cast<IX3DSFBool*>(this);
+    return nullptr;
+}
+
+std::vector<std::string> PlayerField::Names() const { return {m_owner->Handle(), m_name}; }
+
+com::HRESULT PlayerField::GetName(BSTR* name) { return TextOut(name, m_name); }
+
+com::HRESULT PlayerField::GetTypeName(BSTR* typeName) { return TextOut(typeName, m_typeName); }
+
+com::HRESULT PlayerField::GetAccessType(BSTR* accessType) { return TextOut(accessType, m_accessType); }
+
+com::HRESULT PlayerField::IsReadable(VARIANT_BOOL* readable) { return BoolOut(readable, m_accessType != "inputOnly"); }
+
+com::HRESULT PlayerField::IsWritable(VARIANT_BOOL* writable) {
+    return BoolOut(writable, m_accessType == "inputOnly" || m_accessType == "inputOutput");
+}
+
+com::HRESULT PlayerField::GetValueText(BSTR* text) { return TextResult(CallPage(m_session, "value", Names()), text); }
+
+com::HRESULT PlayerField::SetValueText(LPCOLESTR text) {
+    if (text == nullptr) return com::E_INVALIDARG;
+    std::vector<std::string> args = Names();
+    args.push_back(TextArgument(text));
+    return StatusResult(CallPage(m_session, "setValue", args));
+}
+
+com::HRESULT PlayerField::GetEventTime(double* seconds) {
+    return NumberResult(CallPage(m_session, "eventTime", Names()), seconds);
+}
+
+com::HRESULT PlayerField::GetNode(IX3DNode** owner) {
+    if (owner == nullptr) return com::E_POINTER;
+    m_owner->AddRef();
+    *owner = m_owner;
+    return com::S_OK;
+}
+
+com::HRESULT PlayerField::GetNodeValue(IX3DNode** node) {
+    if (node == nullptr) return com::E_POINTER;
+    *node = nullptr;
+    const BridgeResult answer = CallPage(m_session, "nodeValue", Names());
+    if (answer.ok && answer.value.empty()) return com::S_FALSE;
+    return PlayerNode::FromAnswer(m_session, answer, node);
+}
+
+com::HRESULT PlayerField::SetNodeValue(IX3DNode* node) {
+    std::string valueHandle;
+    if (node != nullptr) {
+        IX3DNode* own = nullptr;
+        if (com::FAILED(node->QueryInterface(kOwnNodeIid, reinterpret_cast<void**>(&own))) || own == nullptr) {
+            return com::E_INVALIDARG;
+        }
+        valueHandle = static_cast<PlayerNode*>(own)->Handle();
+        own->Release();
+    }
+    std::vector<std::string> args = Names();
+    args.push_back(valueHandle);
+    return StatusResult(CallPage(m_session, "setNodeValue", args));
+}
+
+com::HRESULT PlayerField::GetBoolValue(LONG* value) {
+    if (value == nullptr) return com::E_POINTER;
+    const BridgeResult answer = CallPage(m_session, "boolValue", Names());
+    if (!answer.ok) return com::E_FAIL;
+    *value = answer.value == "1" ? 1 : 0;
+    return com::S_OK;
+}
+
+com::HRESULT PlayerField::SetBoolValue(LONG value) {
+    std::vector<std::string> args = Names();
+    args.push_back(value != 0 ? "1" : "0");
+    return StatusResult(CallPage(m_session, "setBoolValue", args));
+}
+
+}  // namespace player

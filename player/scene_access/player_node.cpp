@@ -1,0 +1,64 @@
+#include "player_node.h"
+
+#include "player_field.h"
+
+#include <string>
+
+namespace player {
+
+com::HRESULT PlayerNode::FromAnswer(const SessionRef& session, const BridgeResult& answer, IX3DNode** out) {
+    if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
+    if (!answer.ok || answer.value.empty()) return com::E_FAIL;
+    *out = new PlayerNode(session, answer.value);
+    return com::S_OK;
+}
+
+void* PlayerNode::Find(com::REFIID iid) {
+    if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == IX3DNode::kIid || iid == kOwnNodeIid) {
+        return static_cast<IX3DNode*>(this);
+    }
+    return nullptr;
+}
+
+com::HRESULT PlayerNode::GetTypeName(BSTR* typeName) {
+    return TextResult(CallPage(m_session, "nodeTypeName", {m_handle}), typeName);
+}
+
+com::HRESULT PlayerNode::GetNodeName(BSTR* name) { return TextResult(CallPage(m_session, "nodeName", {m_handle}), name); }
+
+com::HRESULT PlayerNode::GetFieldCount(LONG* count) {
+    if (count == nullptr) return com::E_POINTER;
+    double value = 0;
+    const com::HRESULT status = NumberResult(CallPage(m_session, "fieldCount", {m_handle}), &value);
+    if (com::SUCCEEDED(status)) *count = static_cast<LONG>(value);
+    return status;
+}
+
+com::HRESULT PlayerNode::GetField(LPCOLESTR name, IX3DField** field) {
+    if (field == nullptr) return com::E_POINTER;
+    *field = nullptr;
+    if (name == nullptr) return com::E_INVALIDARG;
+    return FieldFromAnswer(CallPage(m_session, "field", {m_handle, TextArgument(name)}), field);
+}
+
+com::HRESULT PlayerNode::GetFieldAt(LONG index, IX3DField** field) {
+    if (field == nullptr) return com::E_POINTER;
+    *field = nullptr;
+    if (index < 0) return com::E_INVALIDARG;
+    return FieldFromAnswer(CallPage(m_session, "fieldAt", {m_handle, std::to_string(index)}), field);
+}
+
+com::HRESULT PlayerNode::FieldFromAnswer(const BridgeResult& answer, IX3DField** field) {
+    if (!answer.ok) return com::E_FAIL;
+    // The page describes a field as name, type and access type, tab-separated.
+    const std::size_t first = answer.value.find('\t');
+    const std::size_t second = answer.value.find('\t', first == std::string::npos ? first : first + 1);
+    if (second == std::string::npos) return com::E_FAIL;
+    *field = (new PlayerField(m_session, this, answer.value.substr(0, first),
+                              answer.value.substr(first + 1, second - first - 1), answer.value.substr(second + 1)))
+                 ->AsField();
+    return com::S_OK;
+}
+
+}  // namespace player

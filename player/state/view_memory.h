@@ -1,0 +1,30 @@
+#pragma once
+// What the player remembers for the life of the process, across its
+// instances: the avatar state a scene saved through the avatar contract, and
+// the last user view of each scene file, so that an instance loading the
+// same file as an earlier one starts where the user left it. Views are the
+// page's own JSON text; this side only keeps them.
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace player {
+
+class ViewMemory {
+public:
+    static ViewMemory& Instance();
+
+    void SaveAvatar(std::string view) { m_savedAvatar = std::move(view); }
+    const std::string& SavedAvatar() const { return m_savedAvatar; }
+
+    // An empty view forgets the file's.
+    void RememberView(const std::filesystem::path& scene, std::string view);
+    std::string ViewOf(const std::filesystem::path& scene) const;
+
+private:
+    std::string m_savedAvatar;
+    std::map<std::filesystem::path, std::string> m_views;
+};
+
+}  // namespace player

@@ -1,0 +1,439 @@
+// The one way between the component and X_ITE. The component calls
+// `pelorinBridge.call(name, args)` (args: an array of strings) and gets back
+// {ok, value, error}, value always a string; the page tells the component
+// what happens by messages on the "pelorin" channel: {kind, text}.
+"use strict";
+
+(() => {
+   const post = (kind, text = "") =>
+      window.webkit.messageHandlers.pelorin.postMessage({ kind, text: String(text) });
+
+   const canvas = () => document.querySelector("x3d-canvas");
+
+   // Objects handed out to the component, by number; a new scene starts a new table.
+   const handles = new Map();
+   let nextHandle = 1;
+
+   function keep (object)
+   {
+      if (object === null || object === undefined)
+         throw new Error("no such object");
+
+      const id = String(nextHandle++);
+
+      handles.set(id, object);
+      return id;
+   }
+
+   function take (id)
+   {
+      const object = handles.get(id);
+
+      if (object === undefined)
+         throw new Error("the object belongs to a scene that is gone");
+
+      return object;
+   }
+
+   let browser = null;
+
+   const ready = new Promise(resolve => X3D(() => resolve()))
+      .then(() =>
+      {
+         browser = X3D.getBrowser(canvas());
+
+         // Software rendering: a lower frame rate and no multisampling keep an
+         // animated scene from taking every core.
+         browser.setBrowserOption("MaximumFrameRate", 30);
+         browser.setBrowserOption("Multisampling", 0);
+         browser.setBrowserOption("SplashScreen", false);
+         browser.setBrowserOption("Notifications", false);
+
+         // Script output is the player's console output: a line per call,
+         // as X_ITE's own console shows it.
+         for (const name of ["print", "println"])
+         {
+            const original = browser[name].bind(browser);
+
+            browser[name] = (...args) =>
+            {
+               post("print", args.map(String).join(" ") + "\n");
+               return original(...args);
+            };
+         }
+
+         post("ready");
+      });
+
+   // ----- The user's view: where the viewer stands and how it moves. -----
+
+   function activeViewpointNode ()
+   {
+      return browser.activeViewpoint ?.getValue () ?? null;
+   }
+
+   function captureView ()
+   {
+      const node = activeViewpointNode();
+
+      if (!node)
+         return null;
+
+      const position    = node.getUserPosition();
+      const orientation = node.getUserOrientation();
+      const center      = node.getUserCenterOfRotation();
+      const axis        = orientation.getAxis();
+
+      return {
+         viewpoint: node.getName(),
+         position: [position.x, position.y, position.z],
+         orientation: [axis.x, axis.y, axis.z, orientation.angle],
+         centerOfRotation: [center.x, center.y, center.z],
+         fieldOfViewScale: node.getFieldOfViewScale(),
+         viewer: browser.getCurrentViewer(),
+      };
+   }
+
+   const nextFrame = () => new Promise(resolve => requestAnimationFrame(() => resolve()));
+
+   async function applyView (view)
+   {
+      if (!view)
+         return false;
+
+      if (view.viewpoint && activeViewpointNode() ?.getName() !== view.viewpoint)
+      {
+         try { browser.changeViewpoint(view.viewpoint); } catch { /* gone from the edited scene */ }
+
+         for (let i = 0; i < 10 && activeViewpointNode() ?.getName() !== view.viewpoint; ++ i)
+            await nextFrame();
+      }
+
+      const node = activeViewpointNode();
+
+      if (!node)
+         return false;
+
+      node.transitionStop ?.();
+
+      const [px, py, pz] = view.position;
+      const [ax, ay, az, angle] = view.orientation;
+      const [cx, cy, cz] = view.centerOfRotation;
+
+      node.setUserPosition(new (node.getUserPosition().constructor) (px, py, pz));
+      node.setUserOrientation(new (node.getUserOrientation().constructor) (ax, ay, az, angle));
+      node.setUserCenterOfRotation(new (node.getUserCenterOfRotation().constructor) (cx, cy, cz));
+      node.setFieldOfViewScale(view.fieldOfViewScale);
+
+      if (view.viewer && browser.getCurrentViewer() !== view.viewer)
+         browser._viewer = view.viewer;
+
+      return true;
+   }
+
+   // ----- The avatar contract: "set_saveWR" and "set_restoreWR" on the
+   // avatar controller held by the node named "ProtoInstance1". -----
+
+   let savedAvatar = null;
+
+   function watchContract (scene)
+   {
+      let controller;
+
+      try
+      {
+         controller = scene.getNamedNode("ProtoInstance1").avatarController;
+      }
+      catch
+      {
+         return;
+      }
+
+      if (!controller)
+         return;
+
+      const listen = (name, action) =>
+      {
+         try
+         {
+            controller.getField(name).addFieldCallback("pelorin", value => { if (value) action(); });
+         }
+         catch { /* the controller lacks this event */ }
+      };
+
+      listen("set_saveWR", () =>
+      {
+         savedAvatar = captureView();
+         post("avatar", JSON.stringify(savedAvatar));
+      });
+
+      listen("set_restoreWR", () => applyView(savedAvatar));
+   }
+
+   // ----- Loading. -----
+
+   let loading = Promise.resolve();
+   let loadNumber = 0;
+
+   function showMessage (title, text)
+   {
+      const message = document.getElementById("message");
+      const heading = document.createElement("h1");
+
+      heading.textContent = title;
+      message.replaceChildren(heading, document.createTextNode(text));
+      message.hidden = false;
+   }
+
+   function hideMessage ()
+   {
+      document.getElementById("message").hidden = true;
+   }
+
+   function reason (error, otherwise = "The call failed.")
+   {
+      const text = error instanceof Error ? error.message : String(error ?? "");
+
+      return text || otherwise;
+   }
+
+   const unreadable = "The file holds no scene the player can read.";
+
+   async function afterDrawn ()
+   {
+      await nextFrame();
+      await nextFrame();
+   }
+
+   async function load (url, name, view, avatar)
+   {
+      const number = ++ loadNumber;
+
+      savedAvatar = avatar ? JSON.parse(avatar) : savedAvatar;
+      handles.clear();
+      hideMessage();
+
+      loading = ready.then(() => browser.loadURL(new X3D.MFString(url)));
+
+      try
+      {
+         await loading;
+      }
+      catch (error)
+      {
+         if (number === loadNumber)
+         {
+            showMessage(`Cannot show ${name}`, reason(error, unreadable));
+            post("failed", reason(error, unreadable));
+         }
+
+         throw error;
+      }
+
+      if (number !== loadNumber)
+         return "";
+
+      watchContract(browser.currentScene);
+
+      if (view)
+         await applyView(JSON.parse(view));
+
+      await afterDrawn();
+
+      if (number === loadNumber)
+         post("drawn");
+
+      return "";
+   }
+
+   // The scene as it is once the load in progress has ended, well or not.
+   async function settled ()
+   {
+      await ready;
+      await loading.catch(() => {});
+   }
+
+   // ----- Fields and their values. -----
+
+   const accessTypes = () => ({
+      [X3D.X3DConstants.initializeOnly]: "initializeOnly",
+      [X3D.X3DConstants.inputOnly]: "inputOnly",
+      [X3D.X3DConstants.outputOnly]: "outputOnly",
+      [X3D.X3DConstants.inputOutput]: "inputOutput",
+   });
+
+   function fieldOf (nodeId, name)
+   {
+      const node = take(nodeId);
+      const field = node.getField(name);
+
+      return { node, field };
+   }
+
+   function describe (field)
+   {
+      return [field.getName(), field.getTypeName(), accessTypes() [field.getAccessType()]].join("\t");
+   }
+
+   const eventTimes = new WeakMap();
+
+   function followEvents (field)
+   {
+      if (eventTimes.has(field))
+         return;
+
+      eventTimes.set(field, 0);
+      field.addFieldCallback("pelorin-time", () => eventTimes.set(field, browser.currentTime));
+   }
+
+   function valueText (field)
+   {
+      if (field.getAccessType() === X3D.X3DConstants.inputOnly)
+         throw new Error(`${field.getName()} is an input only`);
+
+      return field.toXMLString();
+   }
+
+   function setValueText (node, field, text)
+   {
+      if (field.getAccessType() === X3D.X3DConstants.outputOnly || field.getAccessType() === X3D.X3DConstants.initializeOnly)
+         throw new Error(`${field.getName()} takes no events`);
+
+      const value = field.create();
+
+      value.fromXMLString(text, browser.currentScene);
+      node[field.getName()] = value;
+   }
+
+   function createNode (scene, typeName)
+   {
+      try
+      {
+         return scene.createNode(typeName);
+      }
+      catch (error)
+      {
+         try { return scene.createProto(typeName); } catch { throw error; }
+      }
+   }
+
+   // ----- The calls the component makes. -----
+
+   const calls = {
+      name: () => browser.getName(),
+      version: () => browser.getVersion(),
+      speed: () => String(browser.getCurrentSpeed()),
+      frameRate: () => String(browser.getCurrentFrameRate()),
+      description: () => browser.description ?? "",
+      setDescription: text => { browser.setDescription(text); return ""; },
+      load,
+      notice: (title, text) => { showMessage(title, text); return ""; },
+      userView: () => JSON.stringify(captureView()),
+      unload: async () => { handles.clear(); await browser.replaceWorld(null); return ""; },
+      createSceneFromString: async text => { await ready; return keep(await browser.createX3DFromString(text)); },
+      replaceScene: async id =>
+      {
+         const scene = take(id);
+
+         await settled();
+         loading = browser.replaceWorld(scene);
+         await loading;
+         watchContract(scene);
+         return "";
+      },
+      beginUpdate: () => { browser.beginUpdate(); return ""; },
+      endUpdate: () => { browser.endUpdate(); return ""; },
+      firstViewpoint: () => { browser.firstViewpoint(); return ""; },
+      nextViewpoint: () => { browser.nextViewpoint(); return ""; },
+      print: text => { browser.print(text); return ""; },
+      scene: async () => { await settled(); return keep(browser.currentScene); },
+      specificationVersion: id => take(id).specificationVersion,
+      encoding: id => take(id).encoding,
+      worldUrl: id => take(id).worldURL,
+      rootNodeCount: id => String(take(id).rootNodes.length),
+      findNode: (id, name) => keep(take(id).getNamedNode(name)),
+      rootNode: (id, index) => keep(take(id).rootNodes[Number(index)]),
+      createNode: (id, typeName) => keep(createNode(take(id), typeName)),
+      nodeTypeName: id => take(id).getNodeTypeName(),
+      nodeName: id => take(id).getNodeName(),
+      fieldCount: id => String(take(id).getFieldDefinitions().length),
+      field: (id, name) =>
+      {
+         const { field } = fieldOf(id, name);
+
+         followEvents(field);
+         return describe(field);
+      },
+      fieldAt: (id, index) =>
+      {
+         const definition = take(id).getFieldDefinitions()[Number(index)];
+
+         if (!definition)
+            throw new Error(`no field at ${index}`);
+
+         return calls.field(id, definition.name);
+      },
+      value: (id, name) => valueText(fieldOf(id, name).field),
+      setValue: (id, name, text) =>
+      {
+         const { node, field } = fieldOf(id, name);
+
+         setValueText(node, field, text);
+         return "";
+      },
+      eventTime: (id, name) => String(eventTimes.get(fieldOf(id, name).field) ?? 0),
+      nodeValue: (id, name) =>
+      {
+         const { node, field } = fieldOf(id, name);
+
+         valueText(field);
+         const value = node[name];
+
+         return value ? keep(value) : "";
+      },
+      setNodeValue: (id, name, valueId) =>
+      {
+         take(id)[name] = valueId ? take(valueId) : null;
+         return "";
+      },
+      boolValue: (id, name) =>
+      {
+         const { node, field } = fieldOf(id, name);
+
+         valueText(field);
+         return node[name] ? "1" : "0";
+      },
+      setBoolValue: (id, name, value) =>
+      {
+         const { node, field } = fieldOf(id, name);
+
+         if (field.getAccessType() === X3D.X3DConstants.outputOnly || field.getAccessType() === X3D.X3DConstants.initializeOnly)
+            throw new Error(`${name} takes no events`);
+
+         node[name] = value === "1";
+         return "";
+      },
+   };
+
+   window.pelorinBridge = {
+      async call (name, args)
+      {
+         try
+         {
+            const call = calls[name];
+
+            if (!Object.hasOwn(calls, name))
+               throw new Error(`unknown call ${name}`);
+
+            if (name !== "load" && name !== "createSceneFromString" && name !== "scene" && name !== "replaceScene")
+               await ready;
+
+            return { ok: true, value: String(await call(...args)), error: "" };
+         }
+         catch (error)
+         {
+            return { ok: false, value: "", error: reason(error) };
+         }
+      },
+   };
+})();
