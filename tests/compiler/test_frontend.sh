@@ -1,8 +1,7 @@
 #!/bin/bash
 # Real-compiler checks of the installed mxmlc front end.
 #   tests/compiler/test_frontend.sh /path/to/mxmlc
-# Every compile starts a JVM, so all cases are compiled first, two at a time,
-# and checked afterwards.
+# All cases are compiled first, two at a time, and checked afterwards.
 set -u
 
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then
@@ -12,26 +11,11 @@ fi
 mxmlc=$(readlink -f -- "$1")
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf -- "$work"' EXIT
-
-passed=0 failed=0
-check() { # DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $what" >&2
-        return 1
-    fi
-}
-
-# The four wrapper lines and the closing line the converter writes around a scene literal.
-source_file() { # PATH CLASS SCENE
-    printf 'package {\nimport flash.display.Sprite;\npublic class %s extends Sprite {\npublic function %s(){}\npublic var scene:Object = %s;\n}}\n' \
-        "$2" "$2" "$3" >"$1"
-}
+. "$here/test_lib.sh"
+# A compile server of this run's own, gone with it.
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+trap 'stop_servers "$XDG_RUNTIME_DIR/mxmlc"; rm -rf -- "$work"' EXIT
 
 # Each case is a folder holding one source; ARG is what the converter passes.
 declare -a case_dirs=() case_args=() case_envs=()
@@ -187,5 +171,4 @@ not_in_output() { ! grep -qF -- "$1" <(out_of "$2"); }
 check "an option-like file name is not taken for an option" \
     not_in_output "unknown configuration variable" "$work/dash"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

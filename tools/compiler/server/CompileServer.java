@@ -82,7 +82,7 @@ public final class CompileServer {
             // server, and the next compile starts a fresh one.
             log("client left during its compile, exiting");
             stop(3);
-        });
+        }, CompileServer::log);
         try (client) {
             if (!fromOwner(client)) {
                 log("refused a connection of another user");

@@ -8,6 +8,7 @@ import java.nio.channels.SocketChannel;
 import java.nio.charset.StandardCharsets;
 import java.util.List;
 import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.function.Consumer;
 import org.apache.royale.compiler.clients.MXMLC;
 
 /** One client's compile: its own stdout and stderr, its exit status, and no life beyond the client's. */
@@ -17,12 +18,14 @@ final class CompileSession {
 
     private final SocketChannel channel;
     private final Runnable onClientLost;
+    private final Consumer<String> log;
     private final AtomicBoolean finished = new AtomicBoolean();
     private boolean compilerStateSuspect;
 
-    CompileSession(SocketChannel channel, Runnable onClientLost) {
+    CompileSession(SocketChannel channel, Runnable onClientLost, Consumer<String> log) {
         this.channel = channel;
         this.onClientLost = onClientLost;
+        this.log = log;
     }
 
     /** True when the compiler failed in a way that may have left it unfit for another compile. */
@@ -33,12 +36,14 @@ final class CompileSession {
     void serve() throws IOException {
         List<String> args = Frames.readRequest(channel);
         Frames.writeStarted(channel);
+        log.accept("compile started");
         watchClient();
 
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         ByteArrayOutputStream err = new ByteArrayOutputStream();
         int status = compile(args.toArray(new String[0]), out, err);
         finished.set(true);
+        log.accept("compile ended with status " + status);
         Frames.writeResult(channel, status, out.toByteArray(), err.toByteArray());
     }
 
