@@ -63,7 +63,12 @@ com::HRESULT PlayerControl::Invoke(com::DISPID member, com::REFIID, com::LCID, c
 com::HRESULT PlayerControl::Attach(wxWindow* host, com::LONG width, com::LONG height) {
     if (host == nullptr || m_window != nullptr) return com::E_UNEXPECTED;
     m_session->page = PagePool::Take();
-    m_window = new wxNativeWindow(host, wxID_ANY, m_session->page->Widget());
+    // The window destroys the widget it is given when it goes; the page
+    // must survive it, so the window gets a box holding the page instead.
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(box), m_session->page->Widget(), TRUE, TRUE, 0);
+    gtk_widget_show_all(box);
+    m_window = new wxNativeWindow(host, wxID_ANY, box);
     m_window->SetSize(0, 0, width, height);
     return com::S_OK;
 }
@@ -78,7 +83,7 @@ com::HRESULT PlayerControl::Detach() {
     m_session->page.reset();
     if (!page) return com::S_OK;
     if (!page->ScenePath().empty()) ViewMemory::Instance().RememberView(page->ScenePath(), page->UserView());
-    // The page's widget stays ours: out of the window before the window goes.
+    // The page's widget stays ours: out of the box before the window goes.
     if (GtkWidget* parent = gtk_widget_get_parent(page->Widget())) {
         gtk_container_remove(GTK_CONTAINER(parent), page->Widget());
     }

@@ -110,6 +110,7 @@ std::string UnreadableReason(const std::filesystem::path& path) {
     if (error) return error.message();
     if (std::filesystem::is_directory(status)) return "It is a folder, not a scene file.";
     if (!std::filesystem::is_regular_file(status)) return "It is not a regular file.";
+    if (std::filesystem::file_size(path, error) == 0 && !error) return "The file is empty.";
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return std::generic_category().message(errno);
     std::fclose(file);

@@ -1,0 +1,84 @@
+#pragma once
+// The real player component in a host window of a shown frame, in this
+// process: what the previewer's view does, driven call by call, with the
+// screen read where the player draws.
+
+#include "screen_pixels.h"
+
+#include "platform/com/com_ptr.h"
+#include "platform/com/component_registration.h"
+#include "platform/com/wide_text.h"
+#include "platform/gui/ax_host_window.h"
+#include "player/player_interfaces.h"
+#include "tests/previewer/gui_test_app.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+inline const std::filesystem::path kFixtures = PLAYER_FIXTURE_DIR;
+
+class HostedPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(com::RegisterServer(PLAYER_COMPONENT_PATH), com::S_OK);
+        frame = new wxFrame(nullptr, wxID_ANY, "player test", wxPoint(0, 0), wxSize(400, 300));
+        frame->Show();
+        host = new platform::CAxHostWindow;
+        ASSERT_TRUE(host->Create(frame, wxID_ANY, wxRect(frame->GetClientSize()), player::kPlayerProgId, true));
+        com::ComPtr<com::IUnknown> control;
+        ASSERT_EQ(host->QueryControl(control.Receive()), com::S_OK);
+        com::ComPtr<com::IDispatch> dispatch;
+        ASSERT_EQ(control.As(dispatch), com::S_OK);
+        com::LPOLESTR name = const_cast<com::LPOLESTR>(player::kGetBrowserMethod);
+        com::DISPID id = 0;
+        ASSERT_EQ(dispatch->GetIDsOfNames(com::IID_NULL, &name, 1, com::LOCALE_SYSTEM_DEFAULT, &id), com::S_OK);
+        com::DISPPARAMS none{nullptr, nullptr, 0, 0};
+        com::VARIANT result;
+        ASSERT_EQ(dispatch->Invoke(id, com::IID_NULL, com::LOCALE_SYSTEM_DEFAULT, com::DISPATCH_METHOD, &none, &result,
+                                   nullptr, nullptr),
+                  com::S_OK);
+        ASSERT_EQ(com::VariantObject(result)->QueryInterface(player::IX3DBrowser::kIid, browser.ReceiveVoid()),
+                  com::S_OK);
+        com::VariantClear(&result);
+    }
+    void TearDown() override {
+        browser.Reset();
+        delete frame;
+    }
+
+    // Loads a scene and waits until it is drawn or has failed; the state.
+    com::LONG Load(const std::filesystem::path& scene) {
+        com::BSTR path = com::SysAllocStringFromUtf8(scene.string());
+        EXPECT_EQ(browser->LoadScene(path), com::S_OK);
+        com::SysFreeString(path);
+        com::LONG state = 0;
+        PumpUntil([&] { return com::SUCCEEDED(browser->GetLoadState(&state, nullptr)) && state != 0; },
+                  std::chrono::seconds(60));
+        return state;
+    }
+    // The colour at a point of the player's window, counted from its centre.
+    std::optional<Rgb> PixelFromCentre(int dx = 0, int dy = 0) {
+        const wxRect rect = host->GetScreenRect();
+        return ScreenPixel(rect.x + rect.width / 2 + dx, rect.y + rect.height / 2 + dy);
+    }
+    // Waits for the centre to take a colour, as the next frames draw it.
+    bool CentreBecomes(const Rgb& colour) {
+        return PumpUntil([&] { return Looks(PixelFromCentre(), colour); }, std::chrono::seconds(10));
+    }
+
+    static std::u16string Wide(const std::string& text) { return com::WideFromUtf8(text); }
+
+    HiveSandbox hive;
+    wxFrame* frame = nullptr;
+    platform::CAxHostWindow* host = nullptr;
+    com::ComPtr<player::IX3DBrowser> browser;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,142 @@
+// The player's scene access on the running scene, seen on the screen: the
+// real component in a host window, X_ITE drawing under the suite's display.
+
+#include "hosted_player.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testing_support;
+using com::ComPtr;
+
+ComPtr<player::IX3DNode> FindNode(player::IX3DBrowser* browser, const char* name) {
+    ComPtr<player::IX3DScene> scene;
+    EXPECT_EQ(browser->GetScene(scene.Receive()), com::S_OK);
+    ComPtr<player::IX3DNode> node;
+    if (scene) {
+        EXPECT_EQ(scene->FindNode(com::WideFromUtf8(name).c_str(), node.Receive()), com::S_OK) << name;
+    }
+    return node;
+}
+
+template <class Interface>
+ComPtr<Interface> Field(const ComPtr<player::IX3DNode>& node, const char* name) {
+    ComPtr<player::IX3DField> field;
+    ComPtr<Interface> typed;
+    if (!node) return typed;
+    EXPECT_EQ(node->GetField(com::WideFromUtf8(name).c_str(), field.Receive()), com::S_OK) << name;
+    if (field) {
+        EXPECT_EQ(field.As(typed), com::S_OK) << name;
+    }
+    return typed;
+}
+
+std::string Text(com::BSTR text) {
+    std::string utf8 = com::Utf8FromBstr(text);
+    com::SysFreeString(text);
+    return utf8;
+}
+
+class SceneAccess : public HostedPlayerTest {};
+
+TEST_F(SceneAccess, RedBoxOnBlueAtTheCentreMovedThroughTheFieldInterface) {
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    EXPECT_TRUE(CentreBecomes(kRed)) << *PixelFromCentre();
+    EXPECT_TRUE(Looks(PixelFromCentre(-150, -100), kBlue)) << *PixelFromCentre(-150, -100);
+
+    const auto translation = Field<player::IX3DField>(FindNode(browser.Get(), "Mover"), "translation");
+    ASSERT_TRUE(translation);
+    com::BSTR text = nullptr;
+    ASSERT_EQ(translation->GetValueText(&text), com::S_OK);
+    EXPECT_EQ(Text(text), "0 0 0");
+    ASSERT_EQ(translation->SetValueText(u"4 0 0"), com::S_OK);
+    EXPECT_TRUE(CentreBecomes(kBlue)) << "the box left the centre";
+    ASSERT_EQ(translation->GetValueText(&text), com::S_OK);
+    EXPECT_EQ(Text(text), "4 0 0");
+}
+
+TEST_F(SceneAccess, ScriptInputChangesTheColourAndBadCallsFailWithNullResults) {
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    ASSERT_TRUE(CentreBecomes(kRed));
+    const auto green = Field<player::IX3DSFBool>(FindNode(browser.Get(), "Switcher"), "set_green");
+    ASSERT_TRUE(green);
+    EXPECT_EQ(green->SetBoolValue(1), com::S_OK);
+    EXPECT_TRUE(CentreBecomes(kGreen)) << *PixelFromCentre();
+    com::LONG value = 7;
+    EXPECT_LT(green->GetBoolValue(&value), 0) << "an input only has no value to read";
+
+    ComPtr<player::IX3DScene> scene;
+    ASSERT_EQ(browser->GetScene(scene.Receive()), com::S_OK);
+    ComPtr<player::IX3DNode> node;
+    EXPECT_LT(scene->FindNode(u"NoSuchNode", node.Receive()), 0);
+    EXPECT_FALSE(node);
+    ComPtr<player::IX3DNode> mover = FindNode(browser.Get(), "Mover");
+    ComPtr<player::IX3DField> field;
+    EXPECT_LT(mover->GetField(u"noSuchField", field.Receive()), 0);
+    EXPECT_FALSE(field);
+    ASSERT_EQ(mover->GetField(u"translation", field.Receive()), com::S_OK);
+    ComPtr<player::IX3DSFBool> notBool;
+    EXPECT_EQ(field.As(notBool), com::E_NOINTERFACE);
+    EXPECT_LT(field->SetValueText(u"not a vector"), 0);
+    com::LONG count = 0;
+    ASSERT_EQ(scene->GetRootNodeCount(&count), com::S_OK);
+    EXPECT_EQ(count, 4) << "Background, Viewpoint, Transform, Script";
+}
+
+TEST_F(SceneAccess, ProtoInstanceFieldHoldingAScript) {
+    ASSERT_EQ(Load(kFixtures / "proto_script.x3d"), 1);
+    ASSERT_TRUE(CentreBecomes(kRed));
+    const auto controller = Field<player::IX3DSFNode>(FindNode(browser.Get(), "Held"), "controller");
+    ASSERT_TRUE(controller);
+    ComPtr<player::IX3DNode> script;
+    ASSERT_EQ(controller->GetNodeValue(script.Receive()), com::S_OK);
+    com::BSTR type = nullptr;
+    ASSERT_EQ(script->GetTypeName(&type), com::S_OK);
+    EXPECT_EQ(Text(type), "Script");
+    const auto on = Field<player::IX3DSFBool>(script, "set_on");
+    ASSERT_TRUE(on);
+    EXPECT_EQ(on->SetBoolValue(1), com::S_OK);
+    EXPECT_TRUE(CentreBecomes(kYellow)) << *PixelFromCentre();
+}
+
+TEST_F(SceneAccess, TextureAndInlineFromRelativeUrlsInAFolderWithAwkwardNames) {
+    const auto scene = kFixtures / "textured" / "scene with #, % and ü.x3d";
+    ASSERT_EQ(Load(scene), 1);
+    EXPECT_TRUE(CentreBecomes(kGreen)) << *PixelFromCentre();
+    com::BSTR files = nullptr;
+    ASSERT_EQ(browser->GetLoadedFiles(&files), com::S_OK);
+    EXPECT_EQ(Text(files), scene.string() + "\n" + (kFixtures / "textured/parts/quad.x3d").string() + "\n" +
+                               (kFixtures / "textured/parts/green.png").string());
+}
+
+TEST_F(SceneAccess, UnreadableFilesShowTheirReasonAndTheNextLoadWorks) {
+    TempDir dir;
+    const struct {
+        std::string name;
+        std::string content;
+        std::string reason;
+    } cases[] = {
+        {"empty.x3d", "", ""},
+        {"broken.x3d", "<X3D><Scene><Shape></Scene></X3D>", ""},
+        {"binary.x3d", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ""},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir / c.name, c.content);
+        EXPECT_EQ(Load(dir / c.name), 2) << c.name;
+        com::LONG state = 0;
+        com::BSTR message = nullptr;
+        ASSERT_EQ(browser->GetLoadState(&state, &message), com::S_OK);
+        EXPECT_NE(Text(message), "") << c.name;
+    }
+    EXPECT_EQ(Load(dir / "missing.x3d"), 2);
+    com::LONG state = 0;
+    com::BSTR message = nullptr;
+    ASSERT_EQ(browser->GetLoadState(&state, &message), com::S_OK);
+    EXPECT_NE(Text(message).find("No such file"), std::string::npos);
+
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    EXPECT_TRUE(CentreBecomes(kRed));
+}
+
+}  // namespace
