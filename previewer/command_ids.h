@@ -23,6 +23,7 @@ inline constexpr std::array kIdMappings = {
     IdMapping{ID_EDIT_UNDO, wxID_HIGHEST + 7},       IdMapping{ID_NEXT_PANE, wxID_HIGHEST + 8},
     IdMapping{ID_PREV_PANE, wxID_HIGHEST + 9},       IdMapping{AFX_IDW_REBAR, wxID_HIGHEST + 10},
     IdMapping{AFX_IDW_PANE_FIRST, wxID_HIGHEST + 11}, IdMapping{IDOK, wxID_OK},
+    IdMapping{ID_FILE_RELOAD_ON_CHANGE, wxID_HIGHEST + 12},
 };
 
 constexpr std::optional<int> FindWxId(int original) {

@@ -1,6 +1,8 @@
 #include "main_frame.h"
 
 #include "previewer/command_ids.h"
+#include "previewer/display_text.h"
+#include "previewer/previewer_settings.h"
 #include "previewer/res/main_menu.h"
 #include "previewer/res/program_icon.h"
 #include "previewer/res/strings.h"
@@ -13,16 +15,6 @@
 #include <cstdio>
 
 namespace pelorinpr {
-namespace {
-
-// Paths are bytes; a name that is not UTF-8 still shows, its odd bytes as \ooo.
-wxString DisplayText(const std::string& text) {
-    const wxString utf8 = wxString::FromUTF8(text.data(), text.size());
-    if (!utf8.empty() || text.empty()) return utf8;
-    return wxString(text.data(), wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_OCTAL), text.size());
-}
-
-}  // namespace
 
 wxIMPLEMENT_CLASS(CMainFrame, wxFrame);
 
@@ -30,6 +22,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_SET_FOCUS(CMainFrame::OnSetFocus)
     EVT_SIZE(CMainFrame::OnSize)
     EVT_MENU(WxId(ID_FILE_RELOAD), CMainFrame::OnFileReload)
+    EVT_MENU(WxId(ID_FILE_RELOAD_ON_CHANGE), CMainFrame::OnFileReloadOnChange)
     EVT_MENU(WxId(ID_EDIT_COPY), CMainFrame::OnAcceleratorCommand)
     EVT_MENU(WxId(ID_EDIT_CUT), CMainFrame::OnAcceleratorCommand)
     EVT_MENU(WxId(ID_EDIT_PASTE), CMainFrame::OnAcceleratorCommand)
@@ -55,7 +48,13 @@ int CMainFrame::OnCreate() {
     layout->Add(&m_wndReBar, 0, wxEXPAND);
     layout->Add(&m_wndView, 1, wxEXPAND);
     SetSizer(layout);
+    // Below the client area, so the view still fills the rest. Menu prompts
+    // stay off it: it tells about reloads only.
+    CreateStatusBar(1);
+    SetStatusBarPane(-1);
     platform::SetX11WindowTag(*this, kWindowTagProperty, PREVIEWER_WINDOW_TAG);
+    m_reloadOnChange = std::make_unique<CReloadOnChange>(m_wndView, [this](const wxString& text) { SetStatusText(text); });
+    SetReloadOnChange(ReadReloadOnChange());
 
     // Commands are posted, as another program's messages were: each runs from
     // the event loop, so one that opens a modal dialog does not hold the
@@ -79,6 +78,7 @@ bool CMainFrame::OnCommand(std::uint32_t wParam, std::int32_t lParam) {
         const std::string path = ReadConfigString(kConfigSubKey, kScenePathValue);
         SetScenePath(path);
         m_wndView.ReloadScene();
+        m_reloadOnChange->OnReloadStarted();
     }
     return RouteCommand(wParam, lParam);
 }
@@ -115,7 +115,23 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     m_wndView.m_bResizePending = true;
 }
 
-void CMainFrame::OnFileReload(wxCommandEvent&) { m_wndView.ReloadScene(); }
+void CMainFrame::OnFileReload(wxCommandEvent&) {
+    m_wndView.ReloadScene();
+    m_reloadOnChange->OnReloadStarted();
+}
+
+// From the menu, or as a command from another program: either way it turns
+// the setting over, and the next run starts with it.
+void CMainFrame::OnFileReloadOnChange(wxCommandEvent&) {
+    const bool on = !m_reloadOnChange->IsEnabled();
+    SetReloadOnChange(on);
+    WriteReloadOnChange(on);
+}
+
+void CMainFrame::SetReloadOnChange(bool on) {
+    m_reloadOnChange->Enable(on);
+    GetMenuBar()->Check(WxId(ID_FILE_RELOAD_ON_CHANGE), m_reloadOnChange->IsEnabled());
+}
 
 // These keys belong to the frame wherever the focus is, and do nothing: the
 // commands they stand for have no handler in this program.
@@ -123,6 +139,7 @@ void CMainFrame::OnAcceleratorCommand(wxCommandEvent&) {}
 
 void CMainFrame::OnDestroy() {
     // The view lets go of the player before its window and the player's go.
+    m_reloadOnChange.reset();
     m_wndView.DropBrowser();
     m_endpoint.reset();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The previewer's one window: menu, an empty bar along the top, the player
-// host view filling the rest, the scene's file name in the title, and the
-// two reloads (File > Reload, and commands from other programs).
+// host view filling the rest, a status bar at the bottom, the scene's file
+// name in the title, and the reloads (File > Reload, commands from other
+// programs, and by itself when the scene's files change).
 
 #include "previewer/player_host_view.h"
 #include "previewer/rebar.h"
+#include "previewer/reload_on_change.h"
 #include "previewer/res/resource_ids.h"
 
 #include "platform/gui/wx_command_endpoint.h"
@@ -41,6 +43,9 @@ public:
     // True when the value, smaller than the buffer, was read into it.
     static bool ReadRegistryValue(std::string_view keyPath, std::string_view valueName, ConfigValueBuffer& buffer);
 
+    // Exists from a successful LoadFrame until the window goes.
+    CReloadOnChange& ReloadOnChange() { return *m_reloadOnChange; }
+
     CReBar m_wndReBar;
     CPlayerHostView m_wndView;
 
@@ -53,11 +58,14 @@ private:
     void OnSetFocus(wxFocusEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnFileReload(wxCommandEvent& event);
+    void OnFileReloadOnChange(wxCommandEvent& event);
+    void SetReloadOnChange(bool on);
     void OnAcceleratorCommand(wxCommandEvent& event);
     void OnDestroy();
     bool RouteCommand(std::uint32_t wParam, std::int32_t lParam);
 
     std::unique_ptr<platform::WxCommandEndpoint> m_endpoint;
+    std::unique_ptr<CReloadOnChange> m_reloadOnChange;
 
     wxDECLARE_CLASS(CMainFrame);
     wxDECLARE_EVENT_TABLE();

@@ -46,6 +46,8 @@ public:
     // Saves the avatar, destroys the player; the next paint creates a new one.
     void ReloadScene();
     void DropBrowser();
+    // From a reload until the restore has been sent to the new player.
+    bool IsRestorePending() const { return m_bRestorePending || m_restoreTimer.IsRunning(); }
 
     platform::HWND m_hWndHost = nullptr;
     bool m_bControlCreated = false;  // a creation was attempted in this control cycle

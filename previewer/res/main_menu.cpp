@@ -10,6 +10,7 @@ namespace pelorinpr {
 wxMenuBar* CreateMainMenu() {
     auto* file = new wxMenu;
     file->Append(WxId(ID_FILE_RELOAD), kReloadItem, kReloadPrompt);
+    file->AppendCheckItem(WxId(ID_FILE_RELOAD_ON_CHANGE), kReloadOnChangeItem);
     file->AppendSeparator();
     file->Append(WxId(ID_APP_EXIT), kExitItem);
     auto* help = new wxMenu;

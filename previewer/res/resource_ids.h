@@ -11,6 +11,7 @@ namespace pelorinpr {
 inline constexpr int IDOK = 1;
 
 inline constexpr int ID_FILE_RELOAD = 32771;
+inline constexpr int ID_FILE_RELOAD_ON_CHANGE = 32772;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;

@@ -3,6 +3,7 @@
 #include "tests/previewer/frame_fixture.h"
 
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -22,13 +23,17 @@ TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
     EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
 
     const wxMenuItemList& file = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(file.size(), 3u);
+    ASSERT_EQ(file.size(), 4u);
     EXPECT_EQ(file[0]->GetItemLabel(), "Reload");
     EXPECT_EQ(file[0]->GetId(), WxId(32771));
     EXPECT_EQ(file[0]->GetHelp(), "Reload current file.");
-    EXPECT_TRUE(file[1]->IsSeparator());
-    EXPECT_EQ(file[2]->GetItemLabel(), "E&xit");
-    EXPECT_EQ(file[2]->GetId(), WxId(57665));
+    EXPECT_EQ(file[1]->GetItemLabel(), "Reload on Change");
+    EXPECT_EQ(file[1]->GetId(), WxId(32772));
+    EXPECT_TRUE(file[1]->IsCheckable());
+    EXPECT_TRUE(file[1]->IsChecked()) << "on by default";
+    EXPECT_TRUE(file[2]->IsSeparator());
+    EXPECT_EQ(file[3]->GetItemLabel(), "E&xit");
+    EXPECT_EQ(file[3]->GetId(), WxId(57665));
 
     const wxMenuItemList& help = bar->GetMenu(1)->GetMenuItems();
     ASSERT_EQ(help.size(), 1u);
@@ -37,7 +42,7 @@ TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
     for (const IdMapping& mapping : kIdMappings) EXPECT_LT(mapping.wx, 0x7FFF) << mapping.original;
 }
 
-TEST_F(PreviewerFrame, RebarAlongTheTopAndTheBorderedViewFillingTheRest) {
+TEST_F(PreviewerFrame, RebarAlongTheTopTheBorderedViewFillingTheRestAndTheStatusBarBelow) {
     frame->SetClientSize(600, 400);
     frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return frame->GetClientSize() == wxSize(600, 400); }));
@@ -50,6 +55,13 @@ TEST_F(PreviewerFrame, RebarAlongTheTopAndTheBorderedViewFillingTheRest) {
     EXPECT_EQ(bar.width, 600);
     EXPECT_GT(bar.height, 0);
     EXPECT_EQ(view, wxRect(0, bar.height, 600, 400 - bar.height));
+    const wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return status->GetSize().x == 600; }));
+    const wxRect statusOnScreen = status->GetScreenRect();
+    EXPECT_GE(statusOnScreen.y, frame->m_wndView.GetScreenRect().GetBottom()) << "under the view";
+    EXPECT_EQ(statusOnScreen.width, frame->GetClientSize().x);
+    EXPECT_EQ(frame->GetStatusBarPane(), -1) << "menu prompts stay off it";
     EXPECT_EQ(frame->m_wndView.GetBorder(), wxBORDER_SUNKEN) << "the view trades the border for a client edge";
     EXPECT_FALSE(frame->m_wndReBar.AcceptsFocus()) << "the focus belongs to the view";
     EXPECT_TRUE(frame->GetIcons().GetIconByIndex(2).IsOk());

@@ -1,6 +1,7 @@
 #include "recording_browser.h"
 
 #include "recording_scene.h"
+#include "recording_state.h"
 
 namespace recording {
 
@@ -64,16 +65,22 @@ com::HRESULT RecordingBrowser::GetScene(player::IX3DScene** scene) {
     return Produce(scene, RecordCall("GetScene", 19, ""), [] { return new RecordingScene; });
 }
 
-// Only the scene file itself: this browser reads nothing the scene names.
+// Unless a test arranged a list, only the scene file itself: this browser
+// reads nothing the scene names.
 com::HRESULT RecordingBrowser::GetLoadedFiles(com::BSTR* paths) {
-    return ProduceText(paths, RecordCall("GetLoadedFiles", 20, ""), m_loadedPath);
+    const std::optional<std::string>& arranged = State().loadedFiles;
+    return ProduceText(paths, RecordCall("GetLoadedFiles", 20, ""), arranged ? *arranged : m_loadedPath);
 }
 
-// Every load is shown at once.
+// Unless a test arranged another state, every load is shown at once.
 com::HRESULT RecordingBrowser::GetLoadState(com::LONG* state, com::BSTR* message) {
     const Outcome outcome = RecordCall("GetLoadState", 21, "");
-    if (message != nullptr && com::FAILED(ProduceText(message, outcome, ""))) return com::E_FAIL;
-    return ProduceValue(state, outcome, com::LONG{1});
+    const RecordingState& arranged = State();
+    const com::LONG value = static_cast<com::LONG>(arranged.loadState.value_or(1));
+    if (message != nullptr && com::FAILED(ProduceText(message, outcome, value == 2 ? arranged.loadFailure : ""))) {
+        return com::E_FAIL;
+    }
+    return ProduceValue(state, outcome, value);
 }
 
 }  // namespace recording

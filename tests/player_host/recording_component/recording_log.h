@@ -25,12 +25,18 @@ enum class Outcome {
 };
 
 std::vector<std::string> Log();
-// Forgets the record, the arranged outcomes and the instance numbers;
+// Forgets the record, the arranged outcomes and answers, the instance numbers;
 // objects still alive stay.
 void Reset();
 // `call` is "<kind> <Method>" (for QueryInterface "<kind> QueryInterface(<interface>)"):
 // every later such call on any object of that kind gives the outcome.
 void SetOutcome(const std::string& call, Outcome outcome);
+
+// What every browser answers from now on about its load: GetLoadState gives
+// `state` and `reason` (else 1, shown, at once), GetLoadedFiles gives `lines`
+// (else the path it was asked to load).
+void SetLoadState(long state, const std::string& reason);
+void SetLoadedFiles(const std::string& lines);
 
 // Objects created and not yet destroyed.
 int LiveObjects();

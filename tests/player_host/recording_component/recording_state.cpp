@@ -36,6 +36,9 @@ void Reset() {
     RecordingState& state = State();
     state.log.clear();
     state.outcomes.clear();
+    state.loadState.reset();
+    state.loadFailure.clear();
+    state.loadedFiles.reset();
     state.instances.clear();
     state.misuses = 0;
     for (RecordingObject* object : state.destroyed) delete object;
@@ -43,6 +46,13 @@ void Reset() {
 }
 
 void SetOutcome(const std::string& call, Outcome outcome) { State().outcomes[call] = outcome; }
+
+void SetLoadState(long state, const std::string& reason) {
+    State().loadState = state;
+    State().loadFailure = reason;
+}
+
+void SetLoadedFiles(const std::string& lines) { State().loadedFiles = lines; }
 
 int LiveObjects() { return State().live; }
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct RecordingState {
     std::vector<std::string> log;
     std::map<std::string, Outcome> outcomes;
     std::map<std::string, int> instances;  // by kind
+    std::optional<long> loadState;         // SetLoadState
+    std::string loadFailure;
+    std::optional<std::string> loadedFiles;  // SetLoadedFiles
     std::vector<RecordingObject*> destroyed;
     int live = 0;
     int misuses = 0;

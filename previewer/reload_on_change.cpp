@@ -1,0 +1,227 @@
+#include "reload_on_change.h"
+
+#include "previewer/status_text.h"
+
+#include "platform/com/wide_text.h"
+
+#include <wx/datetime.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace pelorinpr {
+namespace {
+
+std::filesystem::path AbsolutePath(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
+    return error ? std::filesystem::path() : full;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// Keeps a call into the player counted while it runs.
+class CallScope {
+public:
+    explicit CallScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~CallScope() { --m_depth; }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    int& m_depth;
+};
+
+}  // namespace
+
+CReloadOnChange::CReloadOnChange(CPlayerHostView& view, StatusSink status)
+    : m_view(view), m_status(std::move(status)), m_quietTimer(this, QUIET_TIMER_ID), m_loadTimer(this, LOAD_TIMER_ID) {
+    Bind(wxEVT_TIMER, &CReloadOnChange::OnQuietTimer, this, QUIET_TIMER_ID);
+    Bind(wxEVT_TIMER, &CReloadOnChange::OnLoadTimer, this, LOAD_TIMER_ID);
+    FollowLoad();
+}
+
+CReloadOnChange::~CReloadOnChange() {
+    m_quietTimer.Stop();
+    m_loadTimer.Stop();
+}
+
+void CReloadOnChange::Enable(bool on) {
+    if (on == IsEnabled()) return;
+    m_changed.clear();
+    m_quietTimer.Stop();
+    if (!on) {
+        m_watcher.reset();
+        ShowStatus(wxString(), false);
+        return;
+    }
+    std::string error;
+    m_watcher = platform::WxFileWatcher::Open([this](const auto& changed) { OnFilesChanged(changed); }, error);
+    if (!m_watcher) {
+        std::fprintf(stderr, "pelorinpr: no reload on change: %s\n", error.c_str());
+        return;
+    }
+    m_watcher->Watch(m_files);
+    ShowWatching();
+}
+
+void CReloadOnChange::OnReloadStarted() {
+    // A reload the view refused (no player to reload) leaves the running one.
+    if (m_view.m_bControlCreated) return;
+    m_reloadedFor.clear();
+    FollowLoad();
+}
+
+void CReloadOnChange::FollowLoad() {
+    m_phase = Phase::AwaitingPlayer;
+    m_loadStart = std::chrono::steady_clock::now();
+    m_loadTimer.Start(LOAD_POLL_MS);
+}
+
+void CReloadOnChange::WatchLoadedScene() {
+    // After a reload that named a new file, that file is watched, the old one no longer.
+    const std::filesystem::path scene = AbsolutePath(m_view.m_strScenePath);
+    if (scene == m_scenePath && !m_files.empty()) return;
+    m_scenePath = scene;
+    m_files.clear();
+    if (!scene.empty()) m_files.push_back(scene);
+    if (m_watcher) m_watcher->Watch(m_files);
+}
+
+void CReloadOnChange::OnFilesChanged(const std::vector<std::filesystem::path>& changed) {
+    for (const std::filesystem::path& path : changed) {
+        if (std::find(m_changed.begin(), m_changed.end(), path) == m_changed.end()) m_changed.push_back(path);
+    }
+    // Each change starts the quiet time again: a file still being written is
+    // not loaded.
+    m_quietTimer.StartOnce(QUIET_DELAY_MS);
+}
+
+void CReloadOnChange::OnQuietTimer(wxTimerEvent&) {
+    if (m_callDepth > 0 || IsReloadInProgress()) {
+        // Comes again when the call or the load is over.
+        if (m_callDepth > 0) m_quietTimer.StartOnce(QUIET_DELAY_MS);
+        return;
+    }
+    // A file that is gone is followed until it comes back, which is a change
+    // of its own; until then there is nothing new to show.
+    std::erase_if(m_changed, [](const std::filesystem::path& path) { return !Exists(path); });
+    if (m_changed.empty()) return;
+    const std::filesystem::path first = m_changed.front();
+    m_changed.clear();
+    StartChangeReload(first);
+}
+
+void CReloadOnChange::StartChangeReload(const std::filesystem::path& changed) {
+    m_view.ReloadScene();
+    if (m_view.m_bControlCreated) return;
+    FollowLoad();
+    m_reloadedFor = changed.filename().string();
+}
+
+void CReloadOnChange::OnLoadTimer(wxTimerEvent&) {
+    if (m_callDepth > 0) return;
+    const bool pastBound = std::chrono::steady_clock::now() - m_loadStart > LOAD_BOUND;
+    if (m_phase == Phase::AwaitingPlayer) {
+        if (!m_view.m_bControlCreated) {
+            if (pastBound) FinishLoad(std::nullopt, {});
+            return;
+        }
+        m_phase = Phase::Loading;
+        WatchLoadedScene();
+    }
+    if (m_phase == Phase::Loading) {
+        // A reference of our own: the call may outlast the view's.
+        const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
+        if (!browser) {
+            FinishLoad(std::nullopt, {});
+            return;
+        }
+        com::LONG state = 0;
+        com::BSTR reason = nullptr;
+        com::HRESULT status;
+        {
+            CallScope call(m_callDepth);
+            status = browser->GetLoadState(&state, &reason);
+        }
+        const std::string reasonText = com::Utf8FromBstr(reason);
+        com::SysFreeString(reason);
+        // Another reload may have begun while the player answered.
+        if (m_phase != Phase::Loading || browser.Get() != g_spBrowser.Get()) return;
+        if (com::FAILED(status)) {
+            FinishLoad(std::nullopt, {});
+        } else if (state != 0 && !m_view.IsRestorePending()) {
+            // The next save must not come before the restore: the view would go.
+            FinishLoad(state, reasonText);
+        } else if (pastBound) {
+            FinishLoad(std::nullopt, {});
+        }
+        return;
+    }
+    if (m_phase == Phase::ReadingLoadedFiles) {
+        ReadLoadedFiles();
+        if (--m_loadedFilesPollsLeft <= 0) {
+            m_loadTimer.Stop();
+            m_phase = Phase::Idle;
+        }
+    }
+}
+
+void CReloadOnChange::FinishLoad(std::optional<long> state, const std::string& reason) {
+    ReadLoadedFiles();
+    if (state == 2) {
+        ShowStatus(LoadFailedText(reason), false);
+    } else if (state == 1 && !m_reloadedFor.empty()) {
+        ShowStatus(ReloadedText(wxDateTime::Now().Format("%H:%M:%S"), m_reloadedFor), false);
+    } else {
+        ShowWatching();
+    }
+    m_reloadedFor.clear();
+    m_phase = Phase::ReadingLoadedFiles;
+    m_loadedFilesPollsLeft = LOADED_FILES_POLLS;
+    m_loadTimer.Start(LOADED_FILES_POLL_MS);
+    // Changes that came during the load.
+    if (!m_changed.empty() && !m_quietTimer.IsRunning()) m_quietTimer.StartOnce(QUIET_DELAY_MS);
+}
+
+void CReloadOnChange::ReadLoadedFiles() {
+    std::vector<std::filesystem::path> files;
+    if (!m_scenePath.empty()) files.push_back(m_scenePath);
+    const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
+    if (browser && !m_scenePath.empty()) {
+        com::BSTR paths = nullptr;
+        com::HRESULT status;
+        {
+            CallScope call(m_callDepth);
+            status = browser->GetLoadedFiles(&paths);
+        }
+        std::istringstream lines(com::Utf8FromBstr(paths));
+        com::SysFreeString(paths);
+        if (com::FAILED(status)) return;
+        for (std::string line; std::getline(lines, line);) {
+            const std::filesystem::path path = std::filesystem::path(line).lexically_normal();
+            // Only absolute paths name a file for certain.
+            if (path.is_absolute() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+        }
+    }
+    if (files == m_files) return;
+    m_files = std::move(files);
+    if (m_watcher) m_watcher->Watch(m_files);
+    if (m_statusIsWatching) ShowWatching();
+}
+
+void CReloadOnChange::ShowWatching() {
+    if (IsEnabled()) ShowStatus(WatchingText(m_watcher->WatchedFileCount()), true);
+}
+
+void CReloadOnChange::ShowStatus(const wxString& text, bool watching) {
+    m_statusIsWatching = watching;
+    m_status(text);
+}
+
+}  // namespace pelorinpr
