@@ -59,12 +59,15 @@ protected:
         return std::find(log.begin(), log.end(), line) != log.end();
     }
     // The calls as the player saw them, without its own windows' sizes,
-    // lifetimes and reference counting.
+    // lifetimes and reference counting, and without the questions about its
+    // load that reload on change asks as time passes.
     std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
         for (const std::string& line : Log()) {
             const bool hosting = line.find(" Attach(") != std::string::npos || line.find(" SetSize(") != std::string::npos;
-            if (!hosting && line.find('(') != std::string::npos) calls.push_back(line);
+            const bool loadProgress = line.find(" GetLoadState@") != std::string::npos ||
+                                      line.find(" GetLoadedFiles@") != std::string::npos;
+            if (!hosting && !loadProgress && line.find('(') != std::string::npos) calls.push_back(line);
         }
         return calls;
     }
