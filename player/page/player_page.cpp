@@ -128,6 +128,7 @@ std::shared_ptr<PlayerPage> PlayerPage::Create() {
 PlayerPage::PlayerPage() : m_roots{PLAYER_WEB_DIR, PLAYER_XITE_DIR, {}} {}
 
 PlayerPage::~PlayerPage() {
+    if (m_frameRateTimer != 0) g_source_remove(m_frameRateTimer);
     PlayerWebContext::Instance().Forget(m_view);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
     g_signal_handlers_disconnect_by_data(m_view, this);
@@ -266,6 +267,7 @@ void PlayerPage::OnMessage(const std::string& kind, const std::string& text) {
         if (m_loadPending) StartLoad();
     } else if (kind == "drawn") {
         if (m_state == LoadState::Loading) m_state = LoadState::Shown;
+        if (Tracing() && m_frameRateTimer == 0) TraceFrameRate();
     } else if (kind == "failed") {
         m_state = LoadState::Failed;
         m_error = text;
@@ -275,6 +277,22 @@ void PlayerPage::OnMessage(const std::string& kind, const std::string& text) {
         std::fputs(text.c_str(), stdout);
         std::fflush(stdout);
     }
+}
+
+// For measurements: the frame rate X_ITE reports, every two seconds.
+void PlayerPage::TraceFrameRate() {
+    m_frameRateTimer = g_timeout_add(
+        2000,
+        [](gpointer self) -> gboolean {
+            auto* page = static_cast<PlayerPage*>(self);
+            if (page->Healthy()) {
+                page->CallAsync("frameRate", {}, [](BridgeResult rate) {
+                    if (rate.ok) Trace("fps", rate.value);
+                });
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        this);
 }
 
 void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {

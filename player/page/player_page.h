@@ -65,6 +65,7 @@ private:
     void OnProcessGone(WebKitWebProcessTerminationReason reason);
     void ShowNotice(const std::string& title, const std::string& text);
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound);
+    void TraceFrameRate();
 
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
@@ -81,6 +82,7 @@ private:
     bool m_dead = false;
     bool m_loadPending = false;
     int m_loadNumber = 0;
+    guint m_frameRateTimer = 0;
 };
 
 }  // namespace player

@@ -49,6 +49,11 @@
          browser.setBrowserOption("SplashScreen", false);
          browser.setBrowserOption("Notifications", false);
 
+         // The hidden loading spinner animates for ever: a whole core on a
+         // static scene. The player shows its own messages instead.
+         for (const spinner of canvas().shadowRoot ?.querySelectorAll(".x_ite-private-spinner") ?? [])
+            spinner.style.animation = "none";
+
          // Script output is the player's console output: a line per call,
          // as X_ITE's own console shows it.
          for (const name of ["print", "println"])
