@@ -3,6 +3,8 @@
 
 #include "hosted_player.h"
 
+#include "tests/player_host/stdout_capture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,8 +63,10 @@ TEST_F(SceneAccess, ScriptInputChangesTheColourAndBadCallsFailWithNullResults) {
     ASSERT_TRUE(CentreBecomes(kRed));
     const auto green = Field<player::IX3DSFBool>(FindNode(browser.Get(), "Switcher"), "set_green");
     ASSERT_TRUE(green);
+    StdoutCapture output;
     EXPECT_EQ(green->SetBoolValue(1), com::S_OK);
     EXPECT_TRUE(CentreBecomes(kGreen)) << *PixelFromCentre();
+    EXPECT_EQ(output.Text(), "switched to green: true\n") << "a script's print is the player's console output";
     com::LONG value = 7;
     EXPECT_LT(green->GetBoolValue(&value), 0) << "an input only has no value to read";
 
@@ -82,6 +86,30 @@ TEST_F(SceneAccess, ScriptInputChangesTheColourAndBadCallsFailWithNullResults) {
     com::LONG count = 0;
     ASSERT_EQ(scene->GetRootNodeCount(&count), com::S_OK);
     EXPECT_EQ(count, 4) << "Background, Viewpoint, Transform, Script";
+}
+
+TEST_F(SceneAccess, SceneFromTextReplacesTheRunningOneAndPrintWritesALine) {
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    ASSERT_TRUE(CentreBecomes(kRed));
+    com::BSTR text = com::SysAllocStringFromUtf8(
+        "<X3D profile='Immersive' version='3.3'><Scene><Background skyColor='0 1 0'/></Scene></X3D>");
+    ComPtr<player::IX3DScene> scene;
+    ASSERT_EQ(browser->CreateSceneFromString(text, scene.Receive()), com::S_OK);
+    com::SysFreeString(text);
+    ComPtr<player::IX3DNode> made;
+    ASSERT_EQ(scene->CreateNode(u"Transform", made.Receive()), com::S_OK);
+    com::BSTR type = nullptr;
+    ASSERT_EQ(made->GetTypeName(&type), com::S_OK);
+    EXPECT_EQ(Text(type), "Transform");
+    EXPECT_LT(scene->CreateNode(u"NoSuchNodeType", made.Receive()), 0);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(browser->ReplaceScene(scene.Get()), com::S_OK);
+    EXPECT_TRUE(CentreBecomes(kGreen)) << *PixelFromCentre();
+
+    StdoutCapture output;
+    EXPECT_EQ(browser->Print(u"hello from the host"), com::S_OK);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(output.Text(), "hello from the host\n");
 }
 
 TEST_F(SceneAccess, ProtoInstanceFieldHoldingAScript) {
