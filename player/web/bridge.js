@@ -353,7 +353,11 @@
       print: text => { browser.print(text); return ""; },
       scene: async () => { await settled(); return keep(browser.currentScene); },
       specificationVersion: id => take(id).specificationVersion,
-      encoding: id => take(id).encoding,
+      // X_ITE names the classic encoding "VRML"; the interface says "ClassicVRML".
+      encoding: id => {
+        const encoding = take(id).encoding;
+        return encoding === "VRML" ? "ClassicVRML" : encoding;
+      },
       worldUrl: id => take(id).worldURL,
       rootNodeCount: id => String(take(id).rootNodes.length),
       findNode: (id, name) => keep(take(id).getNamedNode(name)),

@@ -58,6 +58,22 @@ TEST_F(SceneAccess, RedBoxOnBlueAtTheCentreMovedThroughTheFieldInterface) {
     EXPECT_EQ(Text(text), "4 0 0");
 }
 
+TEST_F(SceneAccess, ClassicVrmlAndGzipScenesShowToo) {
+    const struct {
+        const char* file;
+        const char* encoding;
+    } cases[] = {{"box_on_blue.x3dv", "ClassicVRML"}, {"box_on_blue_packed.x3d", "XML"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Load(kFixtures / c.file), 1) << c.file;
+        EXPECT_TRUE(CentreBecomes(kRed)) << c.file;
+        ComPtr<player::IX3DScene> scene;
+        ASSERT_EQ(browser->GetScene(scene.Receive()), com::S_OK);
+        com::BSTR encoding = nullptr;
+        ASSERT_EQ(scene->GetEncoding(&encoding), com::S_OK);
+        EXPECT_EQ(Text(encoding), c.encoding) << c.file;
+    }
+}
+
 TEST_F(SceneAccess, ScriptInputChangesTheColourAndBadCallsFailWithNullResults) {
     ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
     ASSERT_TRUE(CentreBecomes(kRed));
