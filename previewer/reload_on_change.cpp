@@ -91,6 +91,7 @@ void CReloadOnChange::WatchLoadedScene() {
     m_files.clear();
     if (!scene.empty()) m_files.push_back(scene);
     if (m_watcher) m_watcher->Watch(m_files);
+    if (m_statusIsWatching) ShowWatching();
 }
 
 void CReloadOnChange::OnFilesChanged(const std::vector<std::filesystem::path>& changed) {

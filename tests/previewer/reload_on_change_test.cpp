@@ -191,6 +191,15 @@ TEST_F(ReloadOnChange, TheFilesAreAskedForAgainWhileTheSceneStillReadsThem) {
     EXPECT_EQ(ReloadsOf([&] { WriteFile(texture, "png2"); }), std::vector<std::string>{scene});
 }
 
+TEST_F(ReloadOnChange, TheSceneFileCountsFromTheMomentThePlayerRunsNotFromTheEndOfItsLoad) {
+    recording::SetLoadState(0, "");
+    WriteFile(scene, "<X3D/>");
+    frame->SetScenePath(scene);
+    RunPlayer();
+    EXPECT_TRUE(PumpUntil([&] { return Status() == "Watching 1 file"; }, 2s)) << Status();
+    EXPECT_TRUE(frame->ReloadOnChange().IsReloadInProgress()) << "the first load still runs";
+}
+
 TEST_F(ReloadOnChange, ChangesDuringALoadWaitForItAndThenGiveOneMoreReload) {
     Start(scene);
     recording::SetLoadState(0, "");
