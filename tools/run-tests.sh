@@ -15,5 +15,5 @@ cmake --build build-sanitize -j"$(nproc)"
 status=0
 tools/run-fuzz.sh || status=1
 ctest --test-dir build-sanitize --output-on-failure --timeout 300 -j2 --label-exclude real_compiler || status=1
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build --output-on-failure --timeout 300 -j2 || status=1
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest --test-dir build --output-on-failure --timeout 300 -j2 || status=1
 exit $status

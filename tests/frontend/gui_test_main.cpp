@@ -2,6 +2,7 @@
 // runs under; without one they skip. Toolkit assertions fail the test.
 
 #include "tests/frontend/gui_test.h"
+#include "tests/support/toolkit_start.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -35,8 +36,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const bool listing = ::testing::GTEST_FLAG(list_tests);
     if (!listing && std::getenv("DISPLAY") != nullptr) {
-        wxApp::SetInstance(new wxApp);
-        g_toolkitUp = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        // With a display the tests must run: a toolkit that cannot start fails them.
+        g_toolkitUp = testing_support::StartToolkit(argc, argv, [] { return new wxApp; }) && wxTheApp->CallOnInit();
+        if (!g_toolkitUp) return 1;
         wxSetAssertHandler(FailOnToolkitAssert);
     }
     const int status = RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "tests/previewer/gui_test_app.h"
 
 #include "platform/gui/display.h"
+#include "tests/support/toolkit_start.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ int main(int argc, char** argv) {
         std::fputs("these tests need a display: run them under xvfb-run\n", stderr);
         return 1;
     }
-    wxApp::SetInstance(new testing_support::PreviewerTestApp);
-    if (!wxEntryStart(argc, argv)) return 1;
+    if (!testing_support::StartToolkit(argc, argv, [] { return new testing_support::PreviewerTestApp; })) return 1;
     wxSetAssertHandler(FailOnToolkitAssert);
     const int status = RUN_ALL_TESTS();
     wxEntryCleanup();
