@@ -88,10 +88,7 @@ void CReloadOnChange::WatchLoadedScene() {
     const std::filesystem::path scene = AbsolutePath(m_view.m_strScenePath);
     if (scene == m_scenePath && !m_files.empty()) return;
     m_scenePath = scene;
-    m_files.clear();
-    if (!scene.empty()) m_files.push_back(scene);
-    if (m_watcher) m_watcher->Watch(m_files);
-    if (m_statusIsWatching) ShowWatching();
+    WatchFiles(scene.empty() ? std::vector<std::filesystem::path>() : std::vector{scene});
 }
 
 void CReloadOnChange::OnFilesChanged(const std::vector<std::filesystem::path>& changed) {
@@ -210,7 +207,10 @@ void CReloadOnChange::ReadLoadedFiles() {
             if (path.is_absolute() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
         }
     }
-    if (files == m_files) return;
+    if (files != m_files) WatchFiles(std::move(files));
+}
+
+void CReloadOnChange::WatchFiles(std::vector<std::filesystem::path> files) {
     m_files = std::move(files);
     if (m_watcher) m_watcher->Watch(m_files);
     if (m_statusIsWatching) ShowWatching();

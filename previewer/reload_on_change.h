@@ -68,6 +68,8 @@ private:
     void WatchLoadedScene();
     void FinishLoad(std::optional<long> state, const std::string& reason);
     void ReadLoadedFiles();
+    // The files to watch from now on; the status follows when it shows the count.
+    void WatchFiles(std::vector<std::filesystem::path> files);
     void ShowWatching();
     void ShowStatus(const wxString& text, bool watching);
 

@@ -41,21 +41,21 @@ installed_version() { # NAME
     node -e 'try { console.log(require(process.argv[1]).version) } catch { }' \
         "$dest/node_modules/$1/package.json"
 }
-missing=()
-for spec in "${PACKAGES[@]}"; do
-    name=${spec%@*}
-    [ "$(installed_version "$name")" = "${spec##*@}" ] || missing+=("$spec")
-done
+missing_packages() { # the pinned NAME@VERSION entries not installed at their version
+    local package
+    for package in "${PACKAGES[@]}"; do
+        [ "$(installed_version "${package%@*}")" = "${package##*@}" ] || echo "$package"
+    done
+}
+mapfile -t missing < <(missing_packages)
 if ((${#missing[@]})); then
     say "installing ${missing[*]} into $dest"
     npm install --prefix "$dest" --save-exact --no-audit --no-fund --loglevel=error "${PACKAGES[@]}"
-    for spec in "${PACKAGES[@]}"; do
-        name=${spec%@*}
-        if [ "$(installed_version "$name")" != "${spec##*@}" ]; then
-            say "npm did not leave $spec in $dest" >&2
-            exit 1
-        fi
-    done
+    mapfile -t missing < <(missing_packages)
+    if ((${#missing[@]})); then
+        say "npm did not leave ${missing[*]} in $dest" >&2
+        exit 1
+    fi
 fi
 
 frontend=$compiler/frontend
