@@ -120,24 +120,127 @@ TEST_F(FileChanges, AnotherSetReplacesTheWatchedOne) {
     EXPECT_TRUE(Changes().empty());
 }
 
-TEST_F(FileChanges, RelativePathsCountFromTheWorkingFolderAndMissingFoldersAreLeftOut) {
+TEST_F(FileChanges, RelativePathsCountFromTheWorkingFolderAndAMissingFolderIsWaitedFor) {
     const fs::path before = fs::current_path();
     fs::current_path(dir.Path());
-    EXPECT_EQ(watch->Watch({"scene.x3d", "missing/scene.x3d", ""}), 1u);
+    EXPECT_EQ(watch->Watch({"scene.x3d", "missing/scene.x3d", ""}), 2u);
     fs::current_path(before);
     WriteFile(scene, "<X3D>1</X3D>");
     EXPECT_EQ(Changes(), std::vector<fs::path>{scene});
+    fs::create_directories(dir / "missing");
+    WriteFile(dir / "missing/scene.x3d", "<X3D/>");
+    EXPECT_EQ(Changes(), std::vector<fs::path>{dir / "missing/scene.x3d"});
 }
 
-TEST_F(FileChanges, AFolderThatGoesEndsItsWatch) {
+// One step of what an exporter does to the folders, and whether the watched
+// file counts as changed by it.
+struct Step {
+    std::function<void(const fs::path& root)> act;
+    bool changed;
+};
+struct FolderCase {
+    const char* name;
+    const char* file;  // below the case's own folder
+    std::vector<Step> steps;
+};
+
+void MakeFolder(const fs::path& folder) { fs::create_directories(folder); }
+void Write(const fs::path& file) { WriteFile(file, "<X3D>new</X3D>"); }
+
+TEST_F(FileChanges, AFolderDeletedOrReplacedIsFollowedBackAndItsFileCountsWhenItComes) {
+    const FolderCase cases[] = {
+        {"deleted, then made again with its file",
+         "out/scene.x3d",
+         {{[](const fs::path& root) { fs::remove_all(root / "out"); }, true},
+          // The folder above, while it stands in, reports nothing of its own.
+          {[](const fs::path& root) { Write(root / "scene.x3d"); }, false},
+          {[](const fs::path& root) { MakeFolder(root / "out"); }, false},
+          {[](const fs::path& root) { Write(root / "out/scene.x3d"); }, true}}},
+        {"deleted and made again before the watch saw it go",
+         "out/scene.x3d",
+         {{[](const fs::path& root) {
+               fs::remove_all(root / "out");
+               MakeFolder(root / "out");
+               Write(root / "out/scene.x3d");
+           },
+           true}}},
+        {"nested: gone three levels up, made again one level at a time",
+         "export/a/b/scene.x3d",
+         {{[](const fs::path& root) { fs::remove_all(root / "export"); }, true},
+          {[](const fs::path& root) { MakeFolder(root / "export"); }, false},
+          {[](const fs::path& root) { MakeFolder(root / "export/a"); }, false},
+          {[](const fs::path& root) { Write(root / "export/a/scene.x3d"); }, false},
+          {[](const fs::path& root) { MakeFolder(root / "export/a/b"); }, false},
+          {[](const fs::path& root) { Write(root / "export/a/b/scene.x3d"); }, true}}},
+        {"nested: made again all at once",
+         "export/a/b/scene.x3d",
+         {{[](const fs::path& root) { fs::remove_all(root / "export"); }, true},
+          {[](const fs::path& root) {
+               MakeFolder(root / "export/a/b");
+               Write(root / "export/a/b/scene.x3d");
+           },
+           true}}},
+        {"deleted, a finished folder renamed in",
+         "export/a/scene.x3d",
+         {{[](const fs::path& root) {
+               MakeFolder(root / "export.tmp/a");
+               Write(root / "export.tmp/a/scene.x3d");
+           },
+           false},
+          {[](const fs::path& root) { fs::remove_all(root / "export"); }, true},
+          {[](const fs::path& root) { fs::rename(root / "export.tmp", root / "export"); }, true}}},
+        {"moved aside, a finished folder renamed in",
+         "out/scene.x3d",
+         {{[](const fs::path& root) {
+               MakeFolder(root / "out.tmp");
+               Write(root / "out.tmp/scene.x3d");
+           },
+           false},
+          // The file goes with its folder.
+          {[](const fs::path& root) { fs::rename(root / "out", root / "out.old"); }, true},
+          // The old folder, under its new name, is no longer the watched one.
+          {[](const fs::path& root) { Write(root / "out.old/scene.x3d"); }, false},
+          {[](const fs::path& root) { fs::rename(root / "out.tmp", root / "out"); }, true}}},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir root;
+        const fs::path file = root.Path() / c.file;
+        MakeFolder(file.parent_path());
+        WriteFile(file, "<X3D/>");
+        ASSERT_EQ(watch->Watch({file}), 1u);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            c.steps[i].act(root.Path());
+            EXPECT_EQ(Changes(), c.steps[i].changed ? std::vector<fs::path>{file} : std::vector<fs::path>{});
+            EXPECT_EQ(watch->WatchedFileCount(), 1u) << "followed all along";
+        }
+        // Watched as before the folder went: one watch, on the file's own folder.
+        WriteFile(file, "<X3D>saved</X3D>");
+        EXPECT_EQ(Changes(), std::vector<fs::path>{file});
+        EXPECT_EQ(watch->WatchedFolderCount(), 1u);
+        Write(root.Path() / "scene.x3d");
+        EXPECT_TRUE(Changes().empty());
+    }
+}
+
+TEST_F(FileChanges, FilesOfAFolderThatGoesAreFollowedFromTheFolderAboveWithNoWatchOfTheirOwn) {
     fs::create_directories(dir / "textures");
     const std::string texture = dir / "textures/wood.png";
     WriteFile(texture, "png");
     watch->Watch({scene, texture});
+    const std::size_t descriptors = OpenDescriptors();
     fs::remove_all(dir / "textures");
     EXPECT_EQ(Changes(), std::vector<fs::path>{texture});
-    EXPECT_EQ(watch->WatchedFolderCount(), 1u);
-    EXPECT_EQ(watch->WatchedFileCount(), 1u);
+    EXPECT_EQ(watch->WatchedFolderCount(), 1u) << "the scene's folder serves both";
+    EXPECT_EQ(watch->WatchedFileCount(), 2u);
+    WriteFile(scene, "<X3D>1</X3D>");
+    EXPECT_EQ(Changes(), std::vector<fs::path>{scene});
+    fs::create_directories(dir / "textures");
+    WriteFile(texture, "png2");
+    EXPECT_EQ(Changes(), std::vector<fs::path>{texture});
+    EXPECT_EQ(watch->WatchedFolderCount(), 2u);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 TEST_F(FileChanges, ABurstOfSavesGivesOneChangeAndNoGrowth) {
