@@ -10,16 +10,27 @@ peak resident memory summed over the previewer and its web processes; then
 view3dscene's start to a written screenshot and its peak memory, and the
 ratios. Needs a display (run under xvfb-run) and Debian's view3dscene.
 """
+import atexit
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 PELORINPR, REGCOMPONENT, PLAYER, RELOAD, WORK = sys.argv[1:6]
+# A hive and folders of the bench's own: the player registered here, not for
+# the user, and no player options the user stored (a panel drawn over the
+# view) nor anything a previous run left changes what is measured.
 os.makedirs(WORK, exist_ok=True)
-RUN = os.path.join(WORK, "run")
-os.makedirs(RUN, mode=0o700, exist_ok=True)
-ENV = dict(os.environ, PELORIN_HIVE=os.path.join(WORK, "hive"), XDG_RUNTIME_DIR=RUN, PELORIN_PLAYER_TRACE="1")
+OWN = tempfile.mkdtemp(prefix="surroundings-", dir=WORK)
+atexit.register(shutil.rmtree, OWN, ignore_errors=True)
+PLACE = {name: os.path.join(OWN, name) for name in ("run", "hive", "data", "config", "cache")}
+for folder in PLACE.values():
+    os.mkdir(folder, mode=0o700)
+ENV = dict(os.environ, PELORIN_HIVE=PLACE["hive"], XDG_RUNTIME_DIR=PLACE["run"], XDG_DATA_HOME=PLACE["data"],
+           XDG_CONFIG_HOME=PLACE["config"], XDG_CACHE_HOME=PLACE["cache"], GSETTINGS_BACKEND="memory",
+           PELORIN_PLAYER_TRACE="1")
 subprocess.run([REGCOMPONENT, PLAYER], env=ENV, check=True, stdout=subprocess.DEVNULL)
 
 
@@ -125,7 +136,7 @@ def measure_view3dscene(scene):
     shot = os.path.join(WORK, "shot.png")
     start = time.monotonic()
     run = subprocess.run(["/usr/bin/time", "-f", "%M", "view3dscene", scene, "--screenshot", "0", shot],
-                         capture_output=True, text=True, timeout=900)
+                         env=ENV, capture_output=True, text=True, timeout=900)
     elapsed = time.monotonic() - start
     if run.returncode != 0:
         return {}

@@ -12,7 +12,9 @@ tools/runtime-proof/install.sh "$root/.toolchain/runtime-proof" "$root/.toolchai
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-# The previewer creates its player by ProgID: register the component for this user.
+# The previewer creates its player by ProgID: register the component for this
+# user, in the settings hive $PELORIN_HIVE names when it is set (the test
+# suite sets it to a hive of its own, so this user's registration stays).
 build/tools/regcomponent/regcomponent build/player/libpelorin_player.so
 
 mkdir -p build/examples
