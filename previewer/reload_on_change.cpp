@@ -25,6 +25,8 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, error);
 }
 
+bool Gone(const std::filesystem::path& path) { return !path.empty() && !Exists(path); }
+
 // Keeps a call into the player counted while it runs.
 class CallScope {
 public:
@@ -95,6 +97,11 @@ void CReloadOnChange::OnFilesChanged(const std::vector<std::filesystem::path>& c
     for (const std::filesystem::path& path : changed) {
         if (std::find(m_changed.begin(), m_changed.end(), path) == m_changed.end()) m_changed.push_back(path);
     }
+    // The scene file gone, or back after the status said it was waited for.
+    if (std::find(changed.begin(), changed.end(), m_scenePath) != changed.end() &&
+        (m_statusIsWatching || Gone(m_scenePath))) {
+        ShowWatching();
+    }
     // Each change starts the quiet time again: a file still being written is
     // not loaded.
     m_quietTimer.StartOnce(QUIET_DELAY_MS);
@@ -109,6 +116,8 @@ void CReloadOnChange::OnQuietTimer(wxTimerEvent&) {
     // A file that is gone is followed until it comes back, which is a change
     // of its own; until then there is nothing new to show.
     std::erase_if(m_changed, [](const std::filesystem::path& path) { return !Exists(path); });
+    // Without its scene file a reload shows nothing; the file's return reloads.
+    if (Gone(m_scenePath)) m_changed.clear();
     if (m_changed.empty()) return;
     const std::filesystem::path first = m_changed.front();
     m_changed.clear();
@@ -217,7 +226,10 @@ void CReloadOnChange::WatchFiles(std::vector<std::filesystem::path> files) {
 }
 
 void CReloadOnChange::ShowWatching() {
-    if (IsEnabled()) ShowStatus(WatchingText(m_watcher->WatchedFileCount()), true);
+    if (!IsEnabled()) return;
+    ShowStatus(Gone(m_scenePath) ? WaitingText(m_scenePath.filename().string())
+                                 : WatchingText(m_watcher->WatchedFileCount()),
+               true);
 }
 
 void CReloadOnChange::ShowStatus(const wxString& text, bool watching) {

@@ -9,6 +9,10 @@ wxString WatchingText(std::size_t files) {
     return files == 1 ? wxString(kStatusWatchingOne) : wxString::Format(kStatusWatchingMany, static_cast<unsigned long>(files));
 }
 
+wxString WaitingText(const std::string& sceneFileName) {
+    return wxString::Format(kStatusWaiting, DisplayText(sceneFileName));
+}
+
 wxString ReloadedText(const wxString& clockTime, const std::string& changedFileName) {
     return wxString::Format(kStatusReloaded, clockTime, DisplayText(changedFileName));
 }

@@ -10,6 +10,8 @@ namespace pelorinpr {
 
 // "Watching 1 file", "Watching 3 files".
 wxString WatchingText(std::size_t files);
+// "Waiting for scene.x3d": the scene file's name, while the file is gone.
+wxString WaitingText(const std::string& sceneFileName);
 // "Reloaded 14:02:31 (scene.x3d changed)": the clock time given, the changed file's name.
 wxString ReloadedText(const wxString& clockTime, const std::string& changedFileName);
 // The player's reason, or a text of ours when it gave none.

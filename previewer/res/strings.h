@@ -31,6 +31,8 @@ inline constexpr const char* kOkButton = "OK";
 inline constexpr const char* kStatusReloaded = "Reloaded %s (%s changed)";
 inline constexpr const char* kStatusWatchingOne = "Watching 1 file";
 inline constexpr const char* kStatusWatchingMany = "Watching %lu files";
+// While the scene file is gone: its name.
+inline constexpr const char* kStatusWaiting = "Waiting for %s";
 // When the player gives no reason for a failed load.
 inline constexpr const char* kStatusLoadFailed = "The scene could not be loaded";
 

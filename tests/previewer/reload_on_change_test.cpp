@@ -118,6 +118,56 @@ TEST_F(ReloadOnChange, EachWayOfSavingGivesOneReloadThatKeepsTheView) {
     }
     EXPECT_TRUE(ReloadsOf([&] { WriteFile(files / "notes.txt", "x"); }).empty()) << "another file of the folder";
     EXPECT_TRUE(ReloadsOf([&] { fs::remove(scene); }).empty()) << "a scene file gone: nothing new to show";
+    EXPECT_EQ(Status(), "Waiting for scene.x3d");
+}
+
+struct FolderCase {
+    const char* name;
+    std::function<void(const fs::path& root)> remove;
+    std::function<void(const fs::path& root)> makeAgain;
+};
+
+TEST_F(ReloadOnChange, TheScenesFolderDeletedIsWaitedForAndItsComingBackReloadsOnce) {
+    const auto writeScene = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        WriteFile(folder / "scene.x3d", "<X3D>again</X3D>");
+    };
+    const FolderCase cases[] = {
+        {"deleted and made again", [](const fs::path& root) { fs::remove_all(root / "export/models"); },
+         [&](const fs::path& root) { writeScene(root / "export/models"); }},
+        {"deleted two levels up, made again a level at a time",
+         [](const fs::path& root) { fs::remove_all(root / "export"); },
+         [&](const fs::path& root) {
+             fs::create_directories(root / "export");
+             PumpFor(300ms);
+             writeScene(root / "export/models");
+         }},
+        {"deleted, a finished folder renamed into its place",
+         [](const fs::path& root) { fs::remove_all(root / "export"); },
+         [&](const fs::path& root) {
+             writeScene(root / "export.tmp/models");
+             fs::rename(root / "export.tmp", root / "export");
+         }},
+    };
+    const std::string nested = files / "export/models/scene.x3d";
+    const std::string texture = files / "wood.png";
+    fs::create_directories(files.Path() / "export/models");
+    WriteFile(texture, "png");
+    recording::SetLoadedFiles(nested + "\n" + texture + "\n");
+    Start(nested);
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.remove(files.Path());
+        EXPECT_TRUE(PumpUntil([&] { return Status() == "Waiting for scene.x3d"; })) << Status();
+        WriteFile(texture, c.name);
+        PumpFor(kSettle);
+        EXPECT_TRUE(TakeReloads().empty()) << "nothing to show while the scene is gone, whatever else changes";
+        EXPECT_EQ(ReloadsOf([&] { c.makeAgain(files.Path()); }), std::vector<std::string>{nested});
+        EXPECT_TRUE(SaysReloadedFor(Status(), "scene.x3d")) << Status();
+        EXPECT_EQ(ReloadsOf([&] { WriteFile(nested, "<X3D>saved</X3D>"); }), std::vector<std::string>{nested})
+            << "watched as before";
+        EXPECT_EQ(frame->ReloadOnChange().WatchedFolderCount(), 2u) << "the scene's folder and the texture's";
+    }
 }
 
 TEST_F(ReloadOnChange, OffNothingReloadsUntilAskedAndTheChoiceIsKeptForTheNextRun) {
