@@ -21,6 +21,7 @@ wxIMPLEMENT_CLASS(CMainFrame, wxFrame);
 wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_SET_FOCUS(CMainFrame::OnSetFocus)
     EVT_SIZE(CMainFrame::OnSize)
+    EVT_CLOSE(CMainFrame::OnClose)
     EVT_MENU(WxId(ID_FILE_RELOAD), CMainFrame::OnFileReload)
     EVT_MENU(WxId(ID_FILE_RELOAD_ON_CHANGE), CMainFrame::OnFileReloadOnChange)
     EVT_MENU(WxId(ID_EDIT_COPY), CMainFrame::OnAcceleratorCommand)
@@ -78,7 +79,6 @@ bool CMainFrame::OnCommand(std::uint32_t wParam, std::int32_t lParam) {
         const std::string path = ReadConfigString(kConfigSubKey, kScenePathValue);
         SetScenePath(path);
         m_wndView.ReloadScene();
-        m_reloadOnChange->OnReloadStarted();
     }
     return RouteCommand(wParam, lParam);
 }
@@ -115,9 +115,18 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     m_wndView.m_bResizePending = true;
 }
 
-void CMainFrame::OnFileReload(wxCommandEvent&) {
-    m_wndView.ReloadScene();
-    m_reloadOnChange->OnReloadStarted();
+void CMainFrame::OnFileReload(wxCommandEvent&) { m_wndView.ReloadScene(); }
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // A call into the player waits in a nested event loop: the windows it
+    // runs in must outlive it. The user sees the window go at once.
+    if (m_wndView.IsInCall()) {
+        Hide();
+        m_wndView.AfterCalls([this] { Close(true); });
+        if (event.CanVeto()) event.Veto();
+        return;
+    }
+    Destroy();
 }
 
 // From the menu, or as a command from another program: either way it turns

@@ -57,6 +57,7 @@ private:
     bool OnCmdMsg(wxCommandEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnFileReload(wxCommandEvent& event);
     void OnFileReloadOnChange(wxCommandEvent& event);
     void SetReloadOnChange(bool on);

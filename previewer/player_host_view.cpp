@@ -1,5 +1,6 @@
 #include "player_host_view.h"
 
+#include "platform/com/component_creation.h"
 #include "platform/com/wide_text.h"
 
 #include <wx/dcclient.h>
@@ -60,6 +61,12 @@ bool CPlayerHostView::Destroy() {
 
 void CPlayerHostView::OnPaint(wxPaintEvent&) {
     wxPaintDC paint(this);
+    if (!m_strCreationError.empty()) {
+        const wxRect text = ControlRect().Deflate(2 * CONTROL_INSET);
+        paint.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+        paint.DrawLabel(wxString::FromUTF8("The player could not be created: " + m_strCreationError), text,
+                        wxALIGN_LEFT | wxALIGN_TOP);
+    }
     if (!m_bControlCreated && m_hWndHost == nullptr) {
         CreatePlayerControl();
         m_bControlCreated = true;
@@ -98,8 +105,10 @@ platform::HWND CPlayerHostView::CreatePlayerControl() {
                                           rect.height, this, 0);
     if (m_hWndHost == nullptr) {
         std::printf("No window handle for Pelorin control\n");
+        ReportCreationError(com::LastCreationError());
         return nullptr;
     }
+    m_strCreationError.clear();
 
     ComPtr<com::IUnknown> control;
     platform::AtlAxGetControl(m_hWndHost, control.Receive());
@@ -145,14 +154,28 @@ platform::HWND CPlayerHostView::CreatePlayerControl() {
     return m_hWndHost;
 }
 
+void CPlayerHostView::ReportCreationError(const std::string& reason) {
+    m_strCreationError = std::string(player::kPlayerProgId) + ": " + (reason.empty() ? "unknown reason" : reason);
+    std::fprintf(stderr, "pelorinpr: the player could not be created: %s\n", m_strCreationError.c_str());
+    std::fflush(stderr);
+    Refresh();
+}
+
 void CPlayerHostView::FitControlToClient() {
     m_hWndHost->SetSize(ControlRect(), wxSIZE_ALLOW_MINUS_ONE);
 }
 
 void CPlayerHostView::SendAvatarEvent(bool bRestore) {
-    if (!g_spBrowser) return;
+    // A reference of our own: the global one may be dropped while a call waits.
+    const ComPtr<player::IX3DBrowser> browser = g_spBrowser;
+    if (!browser) return;
+    ++m_nCallDepth;
+    struct CallEnd {
+        CPlayerHostView& view;
+        ~CallEnd() { view.CallEnded(); }
+    } callEnd{*this};
     ComPtr<player::IX3DScene> scene;
-    if (Failed(g_spBrowser->GetScene(scene.Receive()), scene)) return;
+    if (Failed(browser->GetScene(scene.Receive()), scene)) return;
     ComPtr<player::IX3DNode> node;
     if (Failed(scene->FindNode(u"ProtoInstance1", node.Receive()), node)) return;
     ComPtr<player::IX3DField> field;
@@ -168,10 +191,40 @@ void CPlayerHostView::SendAvatarEvent(bool bRestore) {
     boolField->SetBoolValue(1);
 }
 
+void CPlayerHostView::CallEnded() {
+    if (--m_nCallDepth > 0) return;
+    std::vector<std::function<void()>> actions = std::move(m_afterCalls);
+    m_afterCalls.clear();
+    for (std::function<void()>& action : actions) CallAfter(std::move(action));
+}
+
+void CPlayerHostView::AfterCalls(std::function<void()> action) {
+    if (IsInCall()) {
+        m_afterCalls.push_back(std::move(action));
+    } else {
+        CallAfter(std::move(action));
+    }
+}
+
 void CPlayerHostView::ReloadScene() {
+    if (IsInCall()) {
+        // The reload whose save is under way loads the file afresh anyway.
+        if (m_bSavingForReload) return;
+        // However many are asked for meanwhile, one reload follows.
+        if (!m_bReloadAfterCall) {
+            m_bReloadAfterCall = true;
+            AfterCalls([this] {
+                m_bReloadAfterCall = false;
+                ReloadScene();
+            });
+        }
+        return;
+    }
     if (m_strScenePath.empty()) return;
     if (!g_spBrowser) return;
+    m_bSavingForReload = true;
     SendAvatarEvent(false);
+    m_bSavingForReload = false;
     std::this_thread::sleep_for(std::chrono::milliseconds(RELOAD_PAUSE_MS));
     DropBrowser();
     if (m_hWndHost != nullptr) m_hWndHost->Destroy();
@@ -179,6 +232,7 @@ void CPlayerHostView::ReloadScene() {
     m_bControlCreated = false;
     m_bRestorePending = true;
     Refresh(true);
+    if (m_reloadListener) m_reloadListener();
 }
 
 void CPlayerHostView::DropBrowser() { g_spBrowser.Reset(); }

@@ -11,7 +11,9 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace pelorinpr {
 
@@ -44,8 +46,22 @@ public:
     // avatar controller; any missing link ends it silently.
     void SendAvatarEvent(bool bRestore);
     // Saves the avatar, destroys the player; the next paint creates a new one.
+    // Asked for while a call into the player waits, it runs once that call
+    // is over (the player must not go under its own call), or not at all
+    // when the call is the save of a reload, which loads the file afresh.
     void ReloadScene();
     void DropBrowser();
+    // A call into the player is waiting, and with it the whole view: the
+    // player answers through the event loop, so anything may be asked
+    // meanwhile.
+    bool IsInCall() const { return m_nCallDepth > 0; }
+    // Runs `action` from the event loop once no call into the player waits;
+    // at once (from the loop) when none does.
+    void AfterCalls(std::function<void()> action);
+    // Told after each reload that went through, whoever asked for it.
+    void SetReloadListener(std::function<void()> listener) { m_reloadListener = std::move(listener); }
+    // Why the last creation of the player failed; empty when it did not.
+    const std::string& CreationError() const { return m_strCreationError; }
     // From a reload until the restore has been sent to the new player.
     bool IsRestorePending() const { return m_bRestorePending || m_restoreTimer.IsRunning(); }
 
@@ -61,8 +77,17 @@ private:
     void OnTimer(wxTimerEvent& event);
     // The client rectangle less the inset on every side.
     wxRect ControlRect() const;
+    void CallEnded();
+    // Says, in the view and on standard error, why there is no player.
+    void ReportCreationError(const std::string& reason);
 
     wxTimer m_restoreTimer;
+    int m_nCallDepth = 0;
+    bool m_bReloadAfterCall = false;
+    bool m_bSavingForReload = false;
+    std::vector<std::function<void()>> m_afterCalls;
+    std::string m_strCreationError;
+    std::function<void()> m_reloadListener;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -45,10 +45,12 @@ CReloadOnChange::CReloadOnChange(CPlayerHostView& view, StatusSink status)
     : m_view(view), m_status(std::move(status)), m_quietTimer(this, QUIET_TIMER_ID), m_loadTimer(this, LOAD_TIMER_ID) {
     Bind(wxEVT_TIMER, &CReloadOnChange::OnQuietTimer, this, QUIET_TIMER_ID);
     Bind(wxEVT_TIMER, &CReloadOnChange::OnLoadTimer, this, LOAD_TIMER_ID);
+    m_view.SetReloadListener([this] { OnReloadStarted(); });
     FollowLoad();
 }
 
 CReloadOnChange::~CReloadOnChange() {
+    m_view.SetReloadListener({});
     m_quietTimer.Stop();
     m_loadTimer.Stop();
 }
@@ -73,9 +75,8 @@ void CReloadOnChange::Enable(bool on) {
 }
 
 void CReloadOnChange::OnReloadStarted() {
-    // A reload the view refused (no player to reload) leaves the running one.
-    if (m_view.m_bControlCreated) return;
-    m_reloadedFor.clear();
+    m_reloadedFor = std::move(m_changeReloadFor);
+    m_changeReloadFor.clear();
     FollowLoad();
 }
 
@@ -125,10 +126,9 @@ void CReloadOnChange::OnQuietTimer(wxTimerEvent&) {
 }
 
 void CReloadOnChange::StartChangeReload(const std::filesystem::path& changed) {
+    // The view may carry the reload out later, once a call into the player is over.
+    m_changeReloadFor = changed.filename().string();
     m_view.ReloadScene();
-    if (m_view.m_bControlCreated) return;
-    FollowLoad();
-    m_reloadedFor = changed.filename().string();
 }
 
 void CReloadOnChange::OnLoadTimer(wxTimerEvent&) {

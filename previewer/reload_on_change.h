@@ -47,10 +47,6 @@ public:
     // Off lets go of every watch and forgets changes not yet reloaded.
     void Enable(bool on);
     bool IsEnabled() const { return m_watcher != nullptr; }
-    // The frame had the view reload (File > Reload, another program's
-    // command): changes wait for its load; a new scene path is watched from
-    // now on, the old one no longer.
-    void OnReloadStarted();
 
     // From a reload's start until the new player has loaded, or a bound passed.
     bool IsReloadInProgress() const { return m_phase == Phase::AwaitingPlayer || m_phase == Phase::Loading; }
@@ -60,6 +56,10 @@ public:
 private:
     enum class Phase { Idle, AwaitingPlayer, Loading, ReadingLoadedFiles };
 
+    // The view has reloaded, for whatever reason (File > Reload, another
+    // program's command, a change): changes wait for its load; a new scene
+    // path is watched from now on, the old one no longer.
+    void OnReloadStarted();
     void OnFilesChanged(const std::vector<std::filesystem::path>& changed);
     void OnQuietTimer(wxTimerEvent& event);
     void OnLoadTimer(wxTimerEvent& event);
@@ -80,6 +80,7 @@ private:
     std::vector<std::filesystem::path> m_files;    // to watch: the scene file and what it read
     std::vector<std::filesystem::path> m_changed;  // watched files changed and not yet reloaded
     std::string m_reloadedFor;                     // name of the file whose change started this load
+    std::string m_changeReloadFor;                 // the same, from the change until the view reloads
     Phase m_phase = Phase::Idle;
     std::chrono::steady_clock::time_point m_loadStart;
     int m_loadedFilesPollsLeft = 0;

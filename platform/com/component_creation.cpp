@@ -11,6 +11,15 @@
 namespace com {
 namespace {
 
+thread_local std::string t_lastCreationError;
+
+HRESULT CreationFailed(HRESULT status, std::string reason) {
+    t_lastCreationError = std::move(reason);
+    return status;
+}
+
+std::string HiveText() { return " (settings hive " + platform::HiveLocation().string() + ")"; }
+
 // Longer than any class id text or library path the hive should hold.
 constexpr std::size_t kMaxValueBytes = 4096;
 
@@ -24,6 +33,8 @@ std::optional<std::string> ReadDefaultText(std::string_view keyPath) {
 
 }  // namespace
 
+const std::string& LastCreationError() { return t_lastCreationError; }
+
 std::string ProgIdClassKey(std::string_view progId) { return std::string(progId) + "\\CLSID"; }
 
 std::string ClassLibraryKey(REFCLSID clsid) { return "CLSID\\" + GuidToString(clsid) + "\\InprocServer32"; }
@@ -31,12 +42,16 @@ std::string ClassLibraryKey(REFCLSID clsid) { return "CLSID\\" + GuidToString(cl
 HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid) {
     if (clsid == nullptr) return E_POINTER;
     *clsid = IID_NULL;
-    if (progId.empty()) return CO_E_CLASSSTRING;
+    if (progId.empty()) return CreationFailed(CO_E_CLASSSTRING, "no component named");
     const auto text = ReadDefaultText(ProgIdClassKey(progId));
-    if (!text) return CO_E_CLASSSTRING;
+    if (!text) return CreationFailed(CO_E_CLASSSTRING, std::string(progId) + " is not registered" + HiveText());
     const auto parsed = GuidFromString(*text);
-    if (!parsed) return CO_E_CLASSSTRING;
+    if (!parsed) {
+        return CreationFailed(CO_E_CLASSSTRING,
+                              std::string(progId) + " is registered with no valid class id" + HiveText());
+    }
     *clsid = *parsed;
+    t_lastCreationError.clear();
     return S_OK;
 }
 
@@ -44,12 +59,23 @@ HRESULT CoGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     const auto path = ReadDefaultText(ClassLibraryKey(clsid));
-    if (!path) return REGDB_E_CLASSNOTREG;
+    if (!path) {
+        return CreationFailed(REGDB_E_CLASSNOTREG, "class " + GuidToString(clsid) + " has no library" + HiveText());
+    }
     ComponentLibrary library;
-    if (const HRESULT status = ComponentLibrary::Load(*path, library); FAILED(status)) return status;
+    std::string loadError;
+    if (const HRESULT status = ComponentLibrary::Load(*path, library, loadError); FAILED(status)) {
+        return CreationFailed(status, "cannot load " + *path + ": " + loadError);
+    }
     auto* getClassObject = library.Find<GetClassObjectFunction>(kGetClassObjectSymbol);
-    if (getClassObject == nullptr) return CO_E_ERRORINDLL;
-    return getClassObject(clsid, iid, object);
+    if (getClassObject == nullptr) {
+        return CreationFailed(CO_E_ERRORINDLL, *path + " is no component library (no " +
+                                                   std::string(kGetClassObjectSymbol) + ")");
+    }
+    const HRESULT status = getClassObject(clsid, iid, object);
+    if (FAILED(status)) return CreationFailed(status, *path + " refused to make the class " + GuidToString(clsid));
+    t_lastCreationError.clear();
+    return status;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID iid, void** object) {
@@ -59,8 +85,10 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID iid, void** obj
     if (const HRESULT status = CoGetClassObject(clsid, IID_IClassFactory, factory.ReceiveVoid()); FAILED(status)) {
         return status;
     }
-    if (!factory) return E_UNEXPECTED;
-    return factory->CreateInstance(outer, iid, object);
+    if (!factory) return CreationFailed(E_UNEXPECTED, "the class " + GuidToString(clsid) + " gave no factory");
+    const HRESULT status = factory->CreateInstance(outer, iid, object);
+    if (FAILED(status)) return CreationFailed(status, "the class " + GuidToString(clsid) + " refused to make an object");
+    return status;
 }
 
 }  // namespace com

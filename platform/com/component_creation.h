@@ -23,6 +23,11 @@ HRESULT CoGetClassObject(REFCLSID clsid, REFIID iid, void** object);
 // The class's factory makes the object; `outer` must be null.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID iid, void** object);
 
+// Why the last creation on this thread failed, in words a user can act on
+// (what was missing, where it was looked for, why a library did not load);
+// empty after a success.
+const std::string& LastCreationError();
+
 // Key paths under the classes root.
 std::string ProgIdClassKey(std::string_view progId);
 std::string ClassLibraryKey(REFCLSID clsid);

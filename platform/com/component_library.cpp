@@ -4,12 +4,19 @@
 
 namespace com {
 
-HRESULT ComponentLibrary::Load(const std::string& path, ComponentLibrary& library) {
-    if (path.empty() || path.front() != '/') return CO_E_DLLNOTFOUND;
+HRESULT ComponentLibrary::Load(const std::string& path, ComponentLibrary& library, std::string& error) {
+    if (path.empty() || path.front() != '/') {
+        error = "the path is not absolute";
+        return CO_E_DLLNOTFOUND;
+    }
     // Unresolved symbols fail here rather than at some later call; the
     // library's symbols stay its own.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return CO_E_DLLNOTFOUND;
+    if (handle == nullptr) {
+        const char* reason = ::dlerror();
+        error = reason != nullptr ? reason : "it does not load";
+        return CO_E_DLLNOTFOUND;
+    }
     library.m_handle = handle;
     return S_OK;
 }

@@ -12,8 +12,9 @@ namespace com {
 
 class ComponentLibrary {
 public:
-    // CO_E_DLLNOTFOUND for a relative path or one that does not load.
-    static HRESULT Load(const std::string& path, ComponentLibrary& library);
+    // CO_E_DLLNOTFOUND for a relative path or one that does not load, with
+    // the loader's reason in `error`.
+    static HRESULT Load(const std::string& path, ComponentLibrary& library, std::string& error);
 
     // The exported function of that name; null when there is none.
     template <class Function>

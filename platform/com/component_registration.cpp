@@ -34,7 +34,8 @@ HRESULT RegisterServer(const std::filesystem::path& library) {
     if (!library.is_absolute()) return E_INVALIDARG;
     const std::string path = library.string();
     ComponentLibrary loaded;
-    if (const HRESULT status = ComponentLibrary::Load(path, loaded); FAILED(status)) return status;
+    std::string loadError;
+    if (const HRESULT status = ComponentLibrary::Load(path, loaded, loadError); FAILED(status)) return status;
     auto* listClasses = loaded.Find<GetClassRegistrationsFunction>(kGetClassRegistrationsSymbol);
     if (listClasses == nullptr) return CO_E_ERRORINDLL;
     UINT count = 0;

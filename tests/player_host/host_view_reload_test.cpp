@@ -145,4 +145,42 @@ TEST_F(HostViewReload, AFailureAnywhereInTheAvatarChainEndsItSilentlyAndTheReloa
     }
 }
 
+// A player's call waits in a nested event loop, where anything else may be
+// asked: reloads then wait for the call, and one reload follows however many
+// were asked for; nothing is destroyed under a running call.
+TEST_F(HostViewReload, ReloadsAskedForDuringTheSaveRunOnceAfterItAndNothingGoesUnderTheCall) {
+    MakePaintedView();
+    recording::SetWaitInCall("browser GetScene", 300ms, [&] {
+        view->ReloadScene();
+        view->ReloadScene();
+    });
+    view->ReloadScene();
+    EXPECT_EQ(recording::Misuses(), 0) << Joined(recording::Log());
+    EXPECT_EQ(Count("Detach()"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    CallsUntilTheRestoreSettles();
+    EXPECT_EQ(Count("CreateInstance(null, IUnknown)"), 2) << "the later reloads found the player already going";
+    EXPECT_EQ(Count("set_saveWR\")"), 1);
+    EXPECT_EQ(recording::Misuses(), 0) << Joined(recording::Log());
+}
+
+TEST_F(HostViewReload, AReloadAskedForDuringTheRestoreRunsOnceTheRestoreIsDone) {
+    MakePaintedView();
+    view->ReloadScene();
+    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    recording::SetWaitInCall("browser GetScene", 300ms, [&] {
+        view->ReloadScene();
+        view->ReloadScene();
+    });
+    const std::size_t mark = MethodCalls().size();
+    ASSERT_TRUE(PumpUntil([&] { return Count("control/2 Detach()") > 0; }));
+    EXPECT_EQ(MethodCallsFrom(mark), InSequence({AvatarEventCalls(2, 2, "set_restoreWR", 1),
+                                                 AvatarEventCalls(2, 3, "set_saveWR", 2),
+                                                 {"control/2 Detach()"}}));
+    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    CallsUntilTheRestoreSettles();
+    EXPECT_EQ(Count("CreateInstance(null, IUnknown)"), 3);
+    EXPECT_EQ(recording::Misuses(), 0) << Joined(recording::Log());
+}
+
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 using namespace pelorinpr;
 using testing_support::PreviewerFrame;
 using testing_support::PumpUntil;
+using namespace std::chrono_literals;
 
 constexpr const char* kPrefix = "Pelorin Studio Previewer: ";
 
@@ -223,6 +224,34 @@ TEST_F(PreviewerFrame, ViewDropsTheBrowserBeforeItIsDestroyed) {
     const auto playerGoes = std::find(log.begin(), log.end(), "control/1 Detach()");
     EXPECT_TRUE(dropped < playerGoes && playerGoes != log.end());
     EXPECT_EQ(recording::LiveObjects(), 0);
+}
+
+// Closing while a call into the player waits (a slow scene, File > Reload,
+// then File > Exit): the window goes from the screen at once, and the frame
+// once the call is over.
+TEST_F(PreviewerFrame, ClosedDuringAWaitingCallTheFrameOutlivesTheCall) {
+    frame->SetScenePath("/s/park.x3d");
+    RunPlayer();
+    bool destroyed = false;
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        destroyed |= event.GetEventObject() == frame;
+        event.Skip();
+    });
+    bool hiddenDuringCall = false;
+    bool destroyedDuringCall = true;
+    recording::SetWaitInCall(
+        "browser GetScene", 300ms, [&] { frame->Close(); },
+        [&] {
+            hiddenDuringCall = !frame->IsShown();
+            destroyedDuringCall = destroyed;
+        });
+    EXPECT_TRUE(SendMenuCommand(ID_FILE_RELOAD));
+    EXPECT_TRUE(hiddenDuringCall);
+    EXPECT_FALSE(destroyedDuringCall);
+    EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
+    frame = nullptr;
+    EXPECT_FALSE(g_spBrowser);
+    EXPECT_EQ(recording::Misuses(), 0) << ::testing::PrintToString(recording::Log());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 // Objects are named "<kind>/<n>", n counting the kind's instances from 1.
 // With RECORDING_COMPONENT_LOG naming a file, each line is also appended there.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,17 @@ void SetOutcome(const std::string& call, Outcome outcome);
 void SetLoadState(long state, const std::string& reason);
 void SetLoadedFiles(const std::string& lines);
 
+// The next call "<kind> <Method>" waits as a real player's call waits for
+// its page: it runs the event loop for `span` before it returns. `during`
+// runs from that loop, `atEnd` once the span is over, before the call
+// returns. An object destroyed meanwhile counts as a misuse.
+void SetWaitInCall(const std::string& call, std::chrono::milliseconds span, std::function<void()> during,
+                   std::function<void()> atEnd = {});
+
 // Objects created and not yet destroyed.
 int LiveObjects();
 // Calls on destroyed objects, releases past zero, a control released while
-// still attached to a host window.
+// still attached to a host window, an object destroyed during its own call.
 int Misuses();
 
 }  // namespace recording

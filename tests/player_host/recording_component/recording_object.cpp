@@ -24,7 +24,13 @@ Outcome RecordingObject::Record(const std::string& call, const std::string& key)
     }
     RecordingState& state = State();
     state.Append(m_name + " " + call);
-    return state.OutcomeOf(m_kind + " " + key);
+    const Outcome outcome = state.OutcomeOf(m_kind + " " + key);
+    state.WaitIfArranged(m_kind + " " + key);
+    if (m_destroyed) {
+        RecordMisuse(call + ": destroyed during its own call");
+        return Outcome::Failure;
+    }
+    return outcome;
 }
 
 Outcome RecordingObject::RecordCall(std::string_view method, int position, std::string_view arguments) {
