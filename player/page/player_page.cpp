@@ -5,8 +5,10 @@
 #include "player/state/view_memory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace player {
@@ -25,6 +27,21 @@ std::string Property(JSCValue* object, const char* name) {
     }
     if (property != nullptr) g_object_unref(property);
     return text;
+}
+
+// The load a notice is about: a whole number the component gave, none for
+// anything else a message may hold.
+std::optional<int> LoadNumber(JSCValue* message) {
+    JSCValue* load = jsc_value_object_get_property(message, "load");
+    std::optional<int> number;
+    if (load != nullptr && jsc_value_is_number(load)) {
+        const double value = jsc_value_to_double(load);
+        if (value >= 1 && value <= std::numeric_limits<int>::max() && value == std::floor(value)) {
+            number = static_cast<int>(value);
+        }
+    }
+    if (load != nullptr) g_object_unref(load);
+    return number;
 }
 
 // GVariant strings must be UTF-8; file names need not be.
@@ -194,8 +211,12 @@ void PlayerPage::StartLoad() {
         return;
     }
     const ViewMemory& memory = ViewMemory::Instance();
-    CallAsync("load", {SceneUrl(m_scenePath), name, memory.ViewOf(m_scenePath), memory.SavedAvatar()}, settle);
+    CallAsync("load",
+              {SceneUrl(m_scenePath), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(), std::to_string(number)},
+              settle);
 }
+
+void PlayerPage::ReleaseHandle(const std::string& handle) { CallAsync("release", {handle}, {}); }
 
 void PlayerPage::NoteServed(const std::filesystem::path& file) {
     if (m_roots.scene.empty() || std::find(m_loadedFiles.begin(), m_loadedFiles.end(), file) != m_loadedFiles.end()) {
@@ -260,8 +281,11 @@ void PlayerPage::Unload() {
     if (Healthy()) CallAsync("unload", {}, {});
 }
 
-void PlayerPage::OnMessage(const std::string& kind, const std::string& text) {
+void PlayerPage::OnMessage(const std::string& kind, const std::string& text, std::optional<int> load) {
     Trace(kind, text);
+    // A notice of an earlier load may still be on its way, and a scene's
+    // script can post on the channel too: only this load's number counts.
+    if ((kind == "drawn" || kind == "failed") && load != m_loadNumber) return;
     if (kind == "ready") {
         m_ready = true;
         if (m_loadPending) StartLoad();
@@ -316,7 +340,8 @@ void PlayerPage::ShowNotice(const std::string& title, const std::string& text) {
 void PlayerPage::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_object(message)) return;
-    static_cast<PlayerPage*>(self)->OnMessage(Property(message, "kind"), Property(message, "text"));
+    static_cast<PlayerPage*>(self)->OnMessage(Property(message, "kind"), Property(message, "text"),
+                                              LoadNumber(message));
 }
 
 void PlayerPage::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {

@@ -50,6 +50,10 @@ public:
     // Ready to be shown again: X_ITE is up and its web process alive.
     bool Healthy() const { return m_ready && !m_dead; }
 
+    // The page may forget the object behind `handle`. Does not wait: it is
+    // called as the object holding the handle goes, where no events may run.
+    void ReleaseHandle(const std::string& handle);
+
     const ServedRoots& Roots() const { return m_roots; }
     void NoteServed(const std::filesystem::path& file);
 
@@ -61,7 +65,7 @@ private:
     void StartLoad();
     void CallAsync(const std::string& name, const std::vector<std::string>& args,
                    std::function<void(BridgeResult)> done);
-    void OnMessage(const std::string& kind, const std::string& text);
+    void OnMessage(const std::string& kind, const std::string& text, std::optional<int> load);
     void OnProcessGone(WebKitWebProcessTerminationReason reason);
     void ShowNotice(const std::string& title, const std::string& text);
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound);

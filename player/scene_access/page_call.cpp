@@ -12,7 +12,10 @@ BridgeResult CallPage(const SessionRef& session, const std::string& name, const 
     // Hold the page: the control may let it go while the call waits.
     const std::shared_ptr<PlayerPage> page = session->page;
     if (!page) return BridgeResult::Failure("The player instance is gone.");
-    return page->Call(name, args, bound);
+    BridgeResult answer = page->Call(name, args, bound);
+    // A handle in the answer is good in that page only.
+    if (session->page != page) return BridgeResult::Failure("The player instance is gone.");
+    return answer;
 }
 
 com::HRESULT TextResult(const BridgeResult& answer, com::BSTR* out) {

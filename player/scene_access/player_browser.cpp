@@ -53,9 +53,12 @@ com::HRESULT PlayerBrowser::ReplaceScene(IX3DScene* scene) {
     if (com::FAILED(scene->QueryInterface(kOwnSceneIid, reinterpret_cast<void**>(&own))) || own == nullptr) {
         return com::E_INVALIDARG;
     }
-    const std::string handle = static_cast<PlayerScene*>(own)->Handle();
+    const PageHandle& handle = static_cast<PlayerScene*>(own)->Handle();
+    const bool foreign = !handle.BelongsTo(m_session);
+    const std::string id = handle.Id();
     own->Release();
-    return StatusResult(CallPage(m_session, "replaceScene", {handle}, kSceneBound));
+    if (foreign) return com::E_INVALIDARG;
+    return StatusResult(CallPage(m_session, "replaceScene", {id}, kSceneBound));
 }
 
 com::HRESULT PlayerBrowser::BeginUpdate() { return StatusResult(CallPage(m_session, "beginUpdate")); }

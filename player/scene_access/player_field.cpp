@@ -19,10 +19,8 @@ com::HRESULT BoolOut(VARIANT_BOOL* out, bool value) {
 
 }  // namespace
 
-PlayerField::PlayerField(SessionRef session, PlayerNode* owner, std::string name, std::string typeName,
-                         std::string accessType)
-    : m_session(std::move(session)),
-      m_owner(owner),
+PlayerField::PlayerField(PlayerNode* owner, std::string name, std::string typeName, std::string accessType)
+    : m_owner(owner),
       m_name(std::move(name)),
       m_typeName(std::move(typeName)),
       m_accessType(std::move(accessType)) {
@@ -38,7 +36,10 @@ void* PlayerField::Find(com::REFIID iid) {
     return nullptr;
 }
 
-std::vector<std::string> PlayerField::Names() const { return {m_owner->Handle(), m_name}; }
+BridgeResult PlayerField::Call(const std::string& name, std::vector<std::string> args) const {
+    args.insert(args.begin(), m_name);
+    return m_owner->Handle().Call(name, std::move(args));
+}
 
 com::HRESULT PlayerField::GetName(BSTR* name) { return TextOut(name, m_name); }
 
@@ -52,17 +53,15 @@ com::HRESULT PlayerField::IsWritable(VARIANT_BOOL* writable) {
     return BoolOut(writable, m_accessType == "inputOnly" || m_accessType == "inputOutput");
 }
 
-com::HRESULT PlayerField::GetValueText(BSTR* text) { return TextResult(CallPage(m_session, "value", Names()), text); }
+com::HRESULT PlayerField::GetValueText(BSTR* text) { return TextResult(Call("value"), text); }
 
 com::HRESULT PlayerField::SetValueText(LPCOLESTR text) {
     if (text == nullptr) return com::E_INVALIDARG;
-    std::vector<std::string> args = Names();
-    args.push_back(TextArgument(text));
-    return StatusResult(CallPage(m_session, "setValue", args));
+    return StatusResult(Call("setValue", {TextArgument(text)}));
 }
 
 com::HRESULT PlayerField::GetEventTime(double* seconds) {
-    return NumberResult(CallPage(m_session, "eventTime", Names()), seconds);
+    return NumberResult(Call("eventTime"), seconds);
 }
 
 com::HRESULT PlayerField::GetNode(IX3DNode** owner) {
@@ -75,9 +74,9 @@ com::HRESULT PlayerField::GetNode(IX3DNode** owner) {
 com::HRESULT PlayerField::GetNodeValue(IX3DNode** node) {
     if (node == nullptr) return com::E_POINTER;
     *node = nullptr;
-    const BridgeResult answer = CallPage(m_session, "nodeValue", Names());
+    const BridgeResult answer = Call("nodeValue");
     if (answer.ok && answer.value.empty()) return com::S_FALSE;
-    return PlayerNode::FromAnswer(m_session, answer, node);
+    return PlayerNode::FromAnswer(m_owner->Handle().Session(), answer, node);
 }
 
 com::HRESULT PlayerField::SetNodeValue(IX3DNode* node) {
@@ -87,26 +86,25 @@ com::HRESULT PlayerField::SetNodeValue(IX3DNode* node) {
         if (com::FAILED(node->QueryInterface(kOwnNodeIid, reinterpret_cast<void**>(&own))) || own == nullptr) {
             return com::E_INVALIDARG;
         }
-        valueHandle = static_cast<PlayerNode*>(own)->Handle();
+        const PageHandle& handle = static_cast<PlayerNode*>(own)->Handle();
+        const bool foreign = !handle.BelongsTo(m_owner->Handle().Session());
+        valueHandle = handle.Id();
         own->Release();
+        if (foreign) return com::E_INVALIDARG;
     }
-    std::vector<std::string> args = Names();
-    args.push_back(valueHandle);
-    return StatusResult(CallPage(m_session, "setNodeValue", args));
+    return StatusResult(Call("setNodeValue", {valueHandle}));
 }
 
 com::HRESULT PlayerField::GetBoolValue(LONG* value) {
     if (value == nullptr) return com::E_POINTER;
-    const BridgeResult answer = CallPage(m_session, "boolValue", Names());
+    const BridgeResult answer = Call("boolValue");
     if (!answer.ok) return com::E_FAIL;
     *value = answer.value == "1" ? 1 : 0;
     return com::S_OK;
 }
 
 com::HRESULT PlayerField::SetBoolValue(LONG value) {
-    std::vector<std::string> args = Names();
-    args.push_back(value != 0 ? "1" : "0");
-    return StatusResult(CallPage(m_session, "setBoolValue", args));
+    return StatusResult(Call("setBoolValue", {value != 0 ? "1" : "0"}));
 }
 
 }  // namespace player

@@ -14,8 +14,7 @@ class PlayerNode;
 
 class PlayerField final : public NamelessAutomation<IX3DSFNode, IX3DSFBool> {
 public:
-    PlayerField(SessionRef session, PlayerNode* owner, std::string name, std::string typeName,
-                std::string accessType);
+    PlayerField(PlayerNode* owner, std::string name, std::string typeName, std::string accessType);
 
     IX3DField* AsField() { return static_cast<IX3DSFNode*>(this); }
 
@@ -38,9 +37,9 @@ public:
 private:
     ~PlayerField() override;
     void* Find(com::REFIID iid) override;
-    std::vector<std::string> Names() const;
+    // A call about the field: its node's handle and its name, then `args`.
+    BridgeResult Call(const std::string& name, std::vector<std::string> args = {}) const;
 
-    SessionRef m_session;
     PlayerNode* m_owner;  // one reference of ours
     std::string m_name;
     std::string m_typeName;

@@ -22,15 +22,15 @@ void* PlayerNode::Find(com::REFIID iid) {
 }
 
 com::HRESULT PlayerNode::GetTypeName(BSTR* typeName) {
-    return TextResult(CallPage(m_session, "nodeTypeName", {m_handle}), typeName);
+    return TextResult(m_handle.Call("nodeTypeName"), typeName);
 }
 
-com::HRESULT PlayerNode::GetNodeName(BSTR* name) { return TextResult(CallPage(m_session, "nodeName", {m_handle}), name); }
+com::HRESULT PlayerNode::GetNodeName(BSTR* name) { return TextResult(m_handle.Call("nodeName"), name); }
 
 com::HRESULT PlayerNode::GetFieldCount(LONG* count) {
     if (count == nullptr) return com::E_POINTER;
     double value = 0;
-    const com::HRESULT status = NumberResult(CallPage(m_session, "fieldCount", {m_handle}), &value);
+    const com::HRESULT status = NumberResult(m_handle.Call("fieldCount"), &value);
     if (com::SUCCEEDED(status)) *count = static_cast<LONG>(value);
     return status;
 }
@@ -39,14 +39,14 @@ com::HRESULT PlayerNode::GetField(LPCOLESTR name, IX3DField** field) {
     if (field == nullptr) return com::E_POINTER;
     *field = nullptr;
     if (name == nullptr) return com::E_INVALIDARG;
-    return FieldFromAnswer(CallPage(m_session, "field", {m_handle, TextArgument(name)}), field);
+    return FieldFromAnswer(m_handle.Call("field", {TextArgument(name)}), field);
 }
 
 com::HRESULT PlayerNode::GetFieldAt(LONG index, IX3DField** field) {
     if (field == nullptr) return com::E_POINTER;
     *field = nullptr;
     if (index < 0) return com::E_INVALIDARG;
-    return FieldFromAnswer(CallPage(m_session, "fieldAt", {m_handle, std::to_string(index)}), field);
+    return FieldFromAnswer(m_handle.Call("fieldAt", {std::to_string(index)}), field);
 }
 
 com::HRESULT PlayerNode::FieldFromAnswer(const BridgeResult& answer, IX3DField** field) {
@@ -55,8 +55,8 @@ com::HRESULT PlayerNode::FieldFromAnswer(const BridgeResult& answer, IX3DField**
     const std::size_t first = answer.value.find('\t');
     const std::size_t second = answer.value.find('\t', first == std::string::npos ? first : first + 1);
     if (second == std::string::npos) return com::E_FAIL;
-    *field = (new PlayerField(m_session, this, answer.value.substr(0, first),
-                              answer.value.substr(first + 1, second - first - 1), answer.value.substr(second + 1)))
+    *field = (new PlayerField(this, answer.value.substr(0, first), answer.value.substr(first + 1, second - first - 1),
+                              answer.value.substr(second + 1)))
                  ->AsField();
     return com::S_OK;
 }

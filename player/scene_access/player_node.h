@@ -1,7 +1,7 @@
 #pragma once
 // A node of the running scene, held by its handle in the page.
 
-#include "page_call.h"
+#include "page_handle.h"
 
 #include "player/component/com_object.h"
 #include "player/player_interfaces.h"
@@ -10,12 +10,12 @@ namespace player {
 
 class PlayerNode final : public NamelessAutomation<IX3DNode> {
 public:
-    PlayerNode(SessionRef session, std::string handle) : m_session(std::move(session)), m_handle(std::move(handle)) {}
+    PlayerNode(SessionRef session, std::string handle) : m_handle(std::move(session), std::move(handle)) {}
 
     // A new node object for what a call that names a node gave back.
     static com::HRESULT FromAnswer(const SessionRef& session, const BridgeResult& answer, IX3DNode** out);
 
-    const std::string& Handle() const { return m_handle; }
+    const PageHandle& Handle() const { return m_handle; }
 
     com::HRESULT GetTypeName(BSTR* typeName) override;
     com::HRESULT GetNodeName(BSTR* name) override;
@@ -27,8 +27,7 @@ private:
     void* Find(com::REFIID iid) override;
     com::HRESULT FieldFromAnswer(const BridgeResult& answer, IX3DField** field);
 
-    SessionRef m_session;
-    std::string m_handle;
+    PageHandle m_handle;
 };
 
 }  // namespace player

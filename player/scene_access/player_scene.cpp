@@ -20,19 +20,19 @@ void* PlayerScene::Find(com::REFIID iid) {
 }
 
 com::HRESULT PlayerScene::GetSpecificationVersion(BSTR* version) {
-    return TextResult(CallPage(m_session, "specificationVersion", {m_handle}), version);
+    return TextResult(m_handle.Call("specificationVersion"), version);
 }
 
 com::HRESULT PlayerScene::GetEncoding(BSTR* encoding) {
-    return TextResult(CallPage(m_session, "encoding", {m_handle}), encoding);
+    return TextResult(m_handle.Call("encoding"), encoding);
 }
 
-com::HRESULT PlayerScene::GetWorldUrl(BSTR* url) { return TextResult(CallPage(m_session, "worldUrl", {m_handle}), url); }
+com::HRESULT PlayerScene::GetWorldUrl(BSTR* url) { return TextResult(m_handle.Call("worldUrl"), url); }
 
 com::HRESULT PlayerScene::GetRootNodeCount(LONG* count) {
     if (count == nullptr) return com::E_POINTER;
     double value = 0;
-    const com::HRESULT status = NumberResult(CallPage(m_session, "rootNodeCount", {m_handle}), &value);
+    const com::HRESULT status = NumberResult(m_handle.Call("rootNodeCount"), &value);
     if (com::SUCCEEDED(status)) *count = static_cast<LONG>(value);
     return status;
 }
@@ -40,20 +40,19 @@ com::HRESULT PlayerScene::GetRootNodeCount(LONG* count) {
 com::HRESULT PlayerScene::FindNode(LPCOLESTR name, IX3DNode** node) {
     if (node != nullptr) *node = nullptr;
     if (name == nullptr) return com::E_INVALIDARG;
-    return PlayerNode::FromAnswer(m_session, CallPage(m_session, "findNode", {m_handle, TextArgument(name)}), node);
+    return PlayerNode::FromAnswer(m_handle.Session(), m_handle.Call("findNode", {TextArgument(name)}), node);
 }
 
 com::HRESULT PlayerScene::GetRootNode(LONG index, IX3DNode** node) {
     if (node != nullptr) *node = nullptr;
     if (index < 0) return com::E_INVALIDARG;
-    return PlayerNode::FromAnswer(m_session, CallPage(m_session, "rootNode", {m_handle, std::to_string(index)}), node);
+    return PlayerNode::FromAnswer(m_handle.Session(), m_handle.Call("rootNode", {std::to_string(index)}), node);
 }
 
 com::HRESULT PlayerScene::CreateNode(LPCOLESTR typeName, IX3DNode** node) {
     if (node != nullptr) *node = nullptr;
     if (typeName == nullptr) return com::E_INVALIDARG;
-    return PlayerNode::FromAnswer(m_session, CallPage(m_session, "createNode", {m_handle, TextArgument(typeName)}),
-                                  node);
+    return PlayerNode::FromAnswer(m_handle.Session(), m_handle.Call("createNode", {TextArgument(typeName)}), node);
 }
 
 }  // namespace player

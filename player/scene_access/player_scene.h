@@ -1,7 +1,7 @@
 #pragma once
 // A scene in the page: the running one, or one made from text and not shown yet.
 
-#include "page_call.h"
+#include "page_handle.h"
 
 #include "player/component/com_object.h"
 #include "player/player_interfaces.h"
@@ -10,11 +10,11 @@ namespace player {
 
 class PlayerScene final : public NamelessAutomation<IX3DScene> {
 public:
-    PlayerScene(SessionRef session, std::string handle) : m_session(std::move(session)), m_handle(std::move(handle)) {}
+    PlayerScene(SessionRef session, std::string handle) : m_handle(std::move(session), std::move(handle)) {}
 
     static com::HRESULT FromAnswer(const SessionRef& session, const BridgeResult& answer, IX3DScene** out);
 
-    const std::string& Handle() const { return m_handle; }
+    const PageHandle& Handle() const { return m_handle; }
 
     com::HRESULT GetSpecificationVersion(BSTR* version) override;
     com::HRESULT GetEncoding(BSTR* encoding) override;
@@ -27,8 +27,7 @@ public:
 private:
     void* Find(com::REFIID iid) override;
 
-    SessionRef m_session;
-    std::string m_handle;
+    PageHandle m_handle;
 };
 
 }  // namespace player

@@ -1,38 +1,60 @@
 // The one way between the component and X_ITE. The component calls
 // `pelorinBridge.call(name, args)` (args: an array of strings) and gets back
 // {ok, value, error}, value always a string; the page tells the component
-// what happens by messages on the "pelorin" channel: {kind, text}.
+// what happens by messages on the "pelorin" channel: {kind, text}, and
+// {kind, text, load} for what happened to a load, with the number the
+// component gave it: a notice of an earlier load may still be on its way.
 "use strict";
 
 (() => {
-   const post = (kind, text = "") =>
-      window.webkit.messageHandlers.pelorin.postMessage({ kind, text: String(text) });
+   const post = (kind, text = "", load = undefined) =>
+      window.webkit.messageHandlers.pelorin.postMessage({ kind, text: String(text), load });
 
    const canvas = () => document.querySelector("x3d-canvas");
 
-   // Objects handed out to the component, by number; a new scene starts a new table.
+   // Objects handed out to the component, by number, each with the scene it
+   // belongs to. The component releases a handle when it lets go of its
+   // object; a scene that goes takes its handles with it.
    const handles = new Map();
    let nextHandle = 1;
 
-   function keep (object)
+   function keep (object, scene)
    {
       if (object === null || object === undefined)
          throw new Error("no such object");
 
       const id = String(nextHandle++);
 
-      handles.set(id, object);
+      handles.set(id, { object, scene });
       return id;
    }
 
-   function take (id)
+   function kept (id)
    {
-      const object = handles.get(id);
+      const entry = handles.get(id);
 
-      if (object === undefined)
+      if (entry === undefined)
          throw new Error("the object belongs to a scene that is gone");
 
-      return object;
+      return entry;
+   }
+
+   const take = id => kept(id).object;
+
+   // What a scene or node gives out belongs to its scene.
+   const keepFrom = (id, object) => keep(object, kept(id).scene);
+
+   // Scenes that have been running: once another runs, they are gone for
+   // good. A scene made from text and not run yet keeps its handles.
+   const ran = new WeakSet();
+
+   function forgetScenesBut (running)
+   {
+      for (const [id, entry] of handles)
+      {
+         if (ran.has(entry.scene) && entry.scene !== running)
+            handles.delete(id);
+      }
    }
 
    let browser = null;
@@ -178,6 +200,7 @@
    // ----- Loading. -----
 
    let loading = Promise.resolve();
+   // The component's number of the load shown or under way; 0 for none.
    let loadNumber = 0;
 
    function showMessage (title, text)
@@ -210,12 +233,14 @@
       await nextFrame();
    }
 
-   async function load (url, name, view, avatar)
+   async function load (url, name, view, avatar, numberText)
    {
-      const number = ++ loadNumber;
+      const number = Number(numberText);
 
+      loadNumber = number;
       savedAvatar = avatar ? JSON.parse(avatar) : savedAvatar;
-      handles.clear();
+      forgetScenesBut(null);
+      dropHeldChanges();
       hideMessage();
 
       loading = ready.then(() => browser.loadURL(new X3D.MFString(url)));
@@ -229,7 +254,7 @@
          if (number === loadNumber)
          {
             showMessage(`Cannot show ${name}`, reason(error, unreadable));
-            post("failed", reason(error, unreadable));
+            post("failed", reason(error, unreadable), number);
          }
 
          throw error;
@@ -238,6 +263,8 @@
       if (number !== loadNumber)
          return "";
 
+      ran.add(browser.currentScene);
+      forgetScenesBut(browser.currentScene);
       watchContract(browser.currentScene);
 
       if (view)
@@ -246,7 +273,7 @@
       await afterDrawn();
 
       if (number === loadNumber)
-         post("drawn");
+         post("drawn", "", number);
 
       return "";
    }
@@ -299,15 +326,57 @@
       return field.toXMLString();
    }
 
-   function setValueText (node, field, text)
+   function takesEvents (field)
    {
       if (field.getAccessType() === X3D.X3DConstants.outputOnly || field.getAccessType() === X3D.X3DConstants.initializeOnly)
          throw new Error(`${field.getName()} takes no events`);
 
-      const value = field.create();
+      return field;
+   }
 
-      value.fromXMLString(text, browser.currentScene);
-      node[field.getName()] = value;
+   // ----- Updates: between beginUpdate and endUpdate the caller's changes
+   // are held, to reach the scene together at the end. The scene runs on
+   // meanwhile. Updates nest: the outermost end delivers. -----
+
+   let openUpdates = 0;
+   let heldChanges = [];
+
+   // A change is checked when the caller makes it; only its effect waits.
+   function change (apply)
+   {
+      if (openUpdates > 0)
+         heldChanges.push(apply);
+      else
+         apply();
+
+      return "";
+   }
+
+   function endUpdate ()
+   {
+      if (openUpdates === 0)
+         throw new Error("no update is open");
+
+      if (-- openUpdates > 0)
+         return "";
+
+      const changes = heldChanges;
+
+      heldChanges = [];
+
+      // In one go: the scene's next event cascade sees them all.
+      for (const apply of changes)
+      {
+         try { apply(); } catch { /* its node went with a replaced scene; the others still apply */ }
+      }
+
+      return "";
+   }
+
+   // The changes were for a scene that is gone.
+   function dropHeldChanges ()
+   {
+      heldChanges = [];
    }
 
    function createNode (scene, typeName)
@@ -334,8 +403,22 @@
       load,
       notice: (title, text) => { showMessage(title, text); return ""; },
       userView: () => JSON.stringify(captureView()),
-      unload: async () => { handles.clear(); await browser.replaceWorld(null); return ""; },
-      createSceneFromString: async text => { await ready; return keep(await browser.createX3DFromString(text)); },
+      unload: async () =>
+      {
+         loadNumber = 0;
+         handles.clear();
+         openUpdates = 0;
+         dropHeldChanges();
+         await browser.replaceWorld(null);
+         return "";
+      },
+      createSceneFromString: async text =>
+      {
+         await ready;
+         const scene = await browser.createX3DFromString(text);
+
+         return keep(scene, scene);
+      },
       replaceScene: async id =>
       {
          const scene = take(id);
@@ -343,15 +426,22 @@
          await settled();
          loading = browser.replaceWorld(scene);
          await loading;
+         ran.add(scene);
+         forgetScenesBut(scene);
          watchContract(scene);
          return "";
       },
-      beginUpdate: () => { browser.beginUpdate(); return ""; },
-      endUpdate: () => { browser.endUpdate(); return ""; },
+      beginUpdate: () => { ++ openUpdates; return ""; },
+      endUpdate,
       firstViewpoint: () => { browser.firstViewpoint(); return ""; },
       nextViewpoint: () => { browser.nextViewpoint(); return ""; },
       print: text => { browser.print(text); return ""; },
-      scene: async () => { await settled(); return keep(browser.currentScene); },
+      scene: async () =>
+      {
+         await settled();
+         ran.add(browser.currentScene);
+         return keep(browser.currentScene, browser.currentScene);
+      },
       specificationVersion: id => take(id).specificationVersion,
       // X_ITE names the classic encoding "VRML"; the interface says "ClassicVRML".
       encoding: id => {
@@ -360,9 +450,9 @@
       },
       worldUrl: id => take(id).worldURL,
       rootNodeCount: id => String(take(id).rootNodes.length),
-      findNode: (id, name) => keep(take(id).getNamedNode(name)),
-      rootNode: (id, index) => keep(take(id).rootNodes[Number(index)]),
-      createNode: (id, typeName) => keep(createNode(take(id), typeName)),
+      findNode: (id, name) => keepFrom(id, take(id).getNamedNode(name)),
+      rootNode: (id, index) => keepFrom(id, take(id).rootNodes[Number(index)]),
+      createNode: (id, typeName) => keepFrom(id, createNode(take(id), typeName)),
       nodeTypeName: id => take(id).getNodeTypeName(),
       nodeName: id => take(id).getNodeName(),
       fieldCount: id => String(take(id).getFieldDefinitions().length),
@@ -386,9 +476,10 @@
       setValue: (id, name, text) =>
       {
          const { node, field } = fieldOf(id, name);
+         const value = takesEvents(field).create();
 
-         setValueText(node, field, text);
-         return "";
+         value.fromXMLString(text, browser.currentScene);
+         return change(() => { node[name] = value; });
       },
       eventTime: (id, name) => String(eventTimes.get(fieldOf(id, name).field) ?? 0),
       nodeValue: (id, name) =>
@@ -398,12 +489,15 @@
          valueText(field);
          const value = node[name];
 
-         return value ? keep(value) : "";
+         return value ? keepFrom(id, value) : "";
       },
       setNodeValue: (id, name, valueId) =>
       {
-         take(id)[name] = valueId ? take(valueId) : null;
-         return "";
+         const { node, field } = fieldOf(id, name);
+         const value = valueId ? take(valueId) : null;
+
+         takesEvents(field);
+         return change(() => { node[name] = value; });
       },
       boolValue: (id, name) =>
       {
@@ -415,13 +509,14 @@
       setBoolValue: (id, name, value) =>
       {
          const { node, field } = fieldOf(id, name);
+         const on = value === "1";
 
-         if (field.getAccessType() === X3D.X3DConstants.outputOnly || field.getAccessType() === X3D.X3DConstants.initializeOnly)
-            throw new Error(`${name} takes no events`);
-
-         node[name] = value === "1";
-         return "";
+         takesEvents(field);
+         return change(() => { node[name] = on; });
       },
+      release: id => { handles.delete(id); return ""; },
+      // For tests: what the page still holds for the component.
+      handleCount: () => String(handles.size),
    };
 
    window.pelorinBridge = {

@@ -183,4 +183,182 @@ TEST_F(SceneAccess, UnreadableFilesShowTheirReasonAndTheNextLoadWorks) {
     EXPECT_TRUE(CentreBecomes(kRed));
 }
 
+TEST_F(SceneAccess, LoadNoticesWithoutTheRightLoadNumberAreIgnored) {
+    StdoutCapture output;
+    const com::LONG told = Load(kFixtures / "posts_notices.x3d");
+    const bool shown = CentreBecomes(kRed);
+    const com::LONG next = Load(kFixtures / "box_on_blue.x3d");
+    const std::string printed = output.Text();
+    EXPECT_EQ(told, 1) << "a notice without this load's number was taken";
+    EXPECT_TRUE(shown);
+    EXPECT_NE(printed.find("telling again the notice of load"), std::string::npos) << "the scene told nothing again";
+    EXPECT_EQ(next, 1) << "a notice of the earlier load was taken for this one";
+    EXPECT_TRUE(CentreBecomes(kRed));
+}
+
+TEST_F(SceneAccess, ObjectsOfAnotherPlayerAreRefused) {
+    wxFrame* otherFrame = new wxFrame(nullptr, wxID_ANY, "other player", wxPoint(420, 0), wxSize(400, 300));
+    otherFrame->Show();
+    platform::CAxHostWindow* otherHost = nullptr;
+    ComPtr<player::IX3DBrowser> other;
+    OpenPlayer(otherFrame, otherHost, other);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    ASSERT_EQ(LoadScene(other.Get(), kFixtures / "box_on_blue.x3d"), 1);
+
+    ComPtr<player::IX3DScene> scene;
+    ASSERT_EQ(browser->GetScene(scene.Receive()), com::S_OK);
+    com::BSTR text = com::SysAllocStringFromUtf8(
+        "<X3D profile='Immersive' version='3.3'><Scene><Background skyColor='0 1 0'/></Scene></X3D>");
+    ComPtr<player::IX3DScene> foreignScene;
+    ASSERT_EQ(other->CreateSceneFromString(text, foreignScene.Receive()), com::S_OK);
+    com::SysFreeString(text);
+    ComPtr<player::IX3DNode> foreignBox;
+    ASSERT_EQ(foreignScene->CreateNode(u"Box", foreignBox.Receive()), com::S_OK);
+
+    EXPECT_EQ(browser->ReplaceScene(foreignScene.Get()), com::E_INVALIDARG);
+    ComPtr<player::IX3DNode> shape;
+    ASSERT_EQ(scene->CreateNode(u"Shape", shape.Receive()), com::S_OK);
+    const auto geometry = Field<player::IX3DSFNode>(shape, "geometry");
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->SetNodeValue(foreignBox.Get()), com::E_INVALIDARG);
+    ComPtr<player::IX3DNode> ownBox;
+    ASSERT_EQ(scene->CreateNode(u"Box", ownBox.Receive()), com::S_OK);
+    EXPECT_EQ(geometry->SetNodeValue(ownBox.Get()), com::S_OK);
+    EXPECT_TRUE(CentreBecomes(kRed)) << "the running scene stays";
+
+    foreignBox.Reset();
+    foreignScene.Reset();
+    other.Reset();
+    delete otherFrame;
+}
+
+TEST_F(SceneAccess, ThePageForgetsHandlesOfReleasedObjectsAndOfScenesThatGo) {
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    ASSERT_EQ(AskPage("handleCount"), "0");
+    {
+        ComPtr<player::IX3DScene> scene;
+        ASSERT_EQ(browser->GetScene(scene.Receive()), com::S_OK);
+        ComPtr<player::IX3DNode> mover;
+        ASSERT_EQ(scene->FindNode(u"Mover", mover.Receive()), com::S_OK);
+        const auto translation = Field<player::IX3DField>(mover, "translation");
+        EXPECT_EQ(AskPage("handleCount"), "2");
+        scene.Reset();
+        mover.Reset();
+        EXPECT_EQ(AskPage("handleCount"), "1") << "a field holds its node";
+        com::BSTR value = nullptr;
+        EXPECT_EQ(translation->GetValueText(&value), com::S_OK);
+        EXPECT_EQ(Text(value), "0 0 0");
+    }
+    EXPECT_EQ(AskPage("handleCount"), "0");
+
+    ComPtr<player::IX3DNode> oldMover = FindNode(browser.Get(), "Mover");
+    com::BSTR text = com::SysAllocStringFromUtf8(
+        "<X3D profile='Immersive' version='3.3'><Scene><Background skyColor='0 1 0'/></Scene></X3D>");
+    ComPtr<player::IX3DScene> made;
+    ASSERT_EQ(browser->CreateSceneFromString(text, made.Receive()), com::S_OK);
+    com::SysFreeString(text);
+    ComPtr<player::IX3DNode> madeNode;
+    ASSERT_EQ(made->CreateNode(u"Transform", madeNode.Receive()), com::S_OK);
+    EXPECT_EQ(AskPage("handleCount"), "3");
+    ASSERT_EQ(browser->ReplaceScene(made.Get()), com::S_OK);
+    EXPECT_EQ(AskPage("handleCount"), "2") << "the replaced scene's node is forgotten";
+    com::BSTR type = nullptr;
+    EXPECT_LT(oldMover->GetTypeName(&type), 0);
+    ASSERT_EQ(madeNode->GetTypeName(&type), com::S_OK);
+    EXPECT_EQ(Text(type), "Transform");
+    com::LONG count = 0;
+    ASSERT_EQ(made->GetRootNodeCount(&count), com::S_OK);
+    EXPECT_EQ(count, 1);
+
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    EXPECT_EQ(AskPage("handleCount"), "0") << "a load forgets the scene it replaces";
+    EXPECT_LT(made->GetRootNodeCount(&count), 0);
+    oldMover.Reset();
+    madeNode.Reset();
+    made.Reset();
+    EXPECT_EQ(AskPage("handleCount"), "0");
+    EXPECT_TRUE(FindNode(browser.Get(), "Mover")) << "releasing handles the page forgot touches nothing";
+}
+
+TEST_F(SceneAccess, ChangesBetweenBeginAndEndUpdateWaitForTheEndWhileTheSceneAnimates) {
+    ASSERT_EQ(Load(kFixtures / "blinking_box.x3d"), 1);
+    ASSERT_TRUE(CentreBecomes(kRed));
+    ComPtr<player::IX3DScene> scene;
+    ASSERT_EQ(browser->GetScene(scene.Receive()), com::S_OK);
+    const auto translation = Field<player::IX3DField>(FindNode(browser.Get(), "Mover"), "translation");
+    const auto touch = Field<player::IX3DSFBool>(FindNode(browser.Get(), "Touch"), "enabled");
+    const auto geometry = Field<player::IX3DSFNode>(FindNode(browser.Get(), "Marker"), "geometry");
+    ComPtr<player::IX3DNode> sphere;
+    ASSERT_EQ(scene->CreateNode(u"Sphere", sphere.Receive()), com::S_OK);
+    ASSERT_TRUE(translation && touch && geometry);
+
+    ASSERT_EQ(browser->BeginUpdate(), com::S_OK);
+    EXPECT_EQ(translation->SetValueText(u"4 0 0"), com::S_OK);
+    EXPECT_EQ(touch->SetBoolValue(0), com::S_OK);
+    EXPECT_EQ(geometry->SetNodeValue(sphere.Get()), com::S_OK);
+    EXPECT_LT(translation->SetValueText(u"not a vector"), 0) << "a bad value fails when it is set, not at the end";
+    com::BSTR text = nullptr;
+    ASSERT_EQ(translation->GetValueText(&text), com::S_OK);
+    EXPECT_EQ(Text(text), "0 0 0");
+    com::LONG enabled = 0;
+    ASSERT_EQ(touch->GetBoolValue(&enabled), com::S_OK);
+    EXPECT_EQ(enabled, 1);
+    ComPtr<player::IX3DNode> held;
+    EXPECT_EQ(geometry->GetNodeValue(held.Receive()), com::S_FALSE);
+    EXPECT_TRUE(CentreBecomes(kGreen)) << "the scene animates during the update";
+    EXPECT_TRUE(CentreBecomes(kRed)) << "the scene animates during the update";
+
+    ASSERT_EQ(browser->EndUpdate(), com::S_OK);
+    ASSERT_EQ(translation->GetValueText(&text), com::S_OK);
+    EXPECT_EQ(Text(text), "4 0 0");
+    ASSERT_EQ(touch->GetBoolValue(&enabled), com::S_OK);
+    EXPECT_EQ(enabled, 0);
+    ASSERT_EQ(geometry->GetNodeValue(held.Receive()), com::S_OK);
+    com::BSTR type = nullptr;
+    ASSERT_EQ(held->GetTypeName(&type), com::S_OK);
+    EXPECT_EQ(Text(type), "Sphere");
+    EXPECT_TRUE(CentreBecomes(kBlue)) << "the box moved away";
+    ASSERT_EQ(translation->SetValueText(u"0 0 0"), com::S_OK);
+    EXPECT_TRUE(CentreBecomes(kGreen)) << "the scene animates after the update";
+    EXPECT_TRUE(CentreBecomes(kRed)) << "the scene animates after the update";
+}
+
+TEST_F(SceneAccess, NestedUpdatesDeliverAtTheOutermostEndAndAnUnmatchedEndFails) {
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    const auto translation = Field<player::IX3DField>(FindNode(browser.Get(), "Mover"), "translation");
+    ASSERT_TRUE(translation);
+    const auto value = [&translation] {
+        com::BSTR text = nullptr;
+        EXPECT_EQ(translation->GetValueText(&text), com::S_OK);
+        return Text(text);
+    };
+    EXPECT_LT(browser->EndUpdate(), 0) << "no update is open";
+
+    ASSERT_EQ(browser->BeginUpdate(), com::S_OK);
+    ASSERT_EQ(browser->BeginUpdate(), com::S_OK);
+    ASSERT_EQ(translation->SetValueText(u"4 0 0"), com::S_OK);
+    ASSERT_EQ(browser->EndUpdate(), com::S_OK);
+    EXPECT_EQ(value(), "0 0 0") << "the outer update is still open";
+    ASSERT_EQ(translation->SetValueText(u"1 0 0"), com::S_OK);
+    ASSERT_EQ(browser->EndUpdate(), com::S_OK);
+    EXPECT_EQ(value(), "1 0 0") << "held changes apply in the order they were made";
+    EXPECT_LT(browser->EndUpdate(), 0);
+    ASSERT_EQ(translation->SetValueText(u"2 0 0"), com::S_OK);
+    EXPECT_EQ(value(), "2 0 0") << "with no update open a change applies at once";
+
+    // A load leaves an open update open: the host's pairs stay matched.
+    ASSERT_EQ(browser->BeginUpdate(), com::S_OK);
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    const auto loaded = Field<player::IX3DField>(FindNode(browser.Get(), "Mover"), "translation");
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->SetValueText(u"3 0 0"), com::S_OK);
+    com::BSTR text = nullptr;
+    ASSERT_EQ(loaded->GetValueText(&text), com::S_OK);
+    EXPECT_EQ(Text(text), "0 0 0");
+    ASSERT_EQ(browser->EndUpdate(), com::S_OK);
+    ASSERT_EQ(loaded->GetValueText(&text), com::S_OK);
+    EXPECT_EQ(Text(text), "3 0 0");
+}
+
 }  // namespace
