@@ -1,8 +1,10 @@
 // The previewer with the real player reloads by itself when the scene's
 // files are saved: each way an editor saves shows the new content once, in
 // the view the user navigated to; a texture alone counts; a burst of saves
-// ends with the last; with Reload on Change off nothing reloads. One run of
-// the previewer for all of it: each start of the player costs seconds.
+// ends with the last; with Reload on Change off nothing reloads; an exporter
+// that deletes the scene's folder and makes it again gets its new scene
+// shown. One run of the previewer for each: each start of the player costs
+// seconds.
 
 #include "tests/player/running_previewer.h"
 #include "tests/player/screen_pixels.h"
@@ -205,6 +207,80 @@ TEST_F(ReloadOnChangeWithPlayer, SavesShowOnceInTheNavigatedViewTexturesCountBur
     Settle();
     EXPECT_EQ(Loads(), loads);
     EXPECT_TRUE(Looks(SkyOf(previewer->Grab()), kBlue));
+
+    ASSERT_EQ(previewer->Send(kFileExit, "0").status, 0);
+    EXPECT_EQ(previewer->Process().Wait(), 0);
+}
+
+struct FolderCase {
+    const char* name;
+    Sky sky;
+    std::function<void(const fs::path& root)> remove;
+    // What the exporter writes beforehand where the view does not look.
+    std::function<void(const fs::path& root, const std::string& content)> prepare;
+    // Brings the scene's folder back, with the scene and its texture in it.
+    std::function<void(const fs::path& root, const std::string& content)> makeAgain;
+};
+
+// Writes the scene and its texture into `folder`, made first.
+void Export(const fs::path& folder, const fs::path& texture, const std::string& content) {
+    fs::create_directories(folder);
+    fs::copy_file(texture, folder / "skin.png", fs::copy_options::overwrite_existing);
+    WriteFile(folder / "scene.x3d", content);
+}
+
+TEST_F(ReloadOnChangeWithPlayer, TheScenesFolderDeletedAndMadeAgainShowsTheNewScene) {
+    const fs::path root = dir.Path() / "export";
+    const fs::path texture = dir.Path() / "skin.png";
+    const std::string nested = (root / "models/scene.x3d").string();
+    Export(root / "models", texture, Scene(kBlueSky.field));
+    previewer = std::make_unique<RunningPreviewer>(nested);
+    ASSERT_TRUE(previewer->WaitForLoads(1)) << previewer->Trace();
+    ASSERT_TRUE(WaitUntil([&] { return Looks(SkyOf(previewer->Grab()), kBlue); }, 60s)) << previewer->Trace();
+
+    const auto nothing = [](const fs::path&, const std::string&) {};
+    const FolderCase cases[] = {
+        {"folder deleted and made again", kGreenSky, [](const fs::path& r) { fs::remove_all(r / "models"); }, nothing,
+         [&](const fs::path& r, const std::string& content) { Export(r / "models", texture, content); }},
+        {"deleted two levels up, made again", kYellowSky, [](const fs::path& r) { fs::remove_all(r); }, nothing,
+         [&](const fs::path& r, const std::string& content) { Export(r / "models", texture, content); }},
+        {"deleted, a finished folder renamed into its place", kBlueSky, [](const fs::path& r) { fs::remove_all(r); },
+         [&](const fs::path& r, const std::string& content) { Export(r.string() + ".tmp/models", texture, content); },
+         [](const fs::path& r, const std::string&) { fs::rename(r.string() + ".tmp", r); }},
+        {"deleted and made again at once", kGreenSky, [](const fs::path&) {}, nothing,
+         [&](const fs::path& r, const std::string& content) {
+             fs::remove_all(r);
+             Export(r / "models", texture, content);
+         }},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t loads = Loads();
+        const std::string content = Scene(c.sky.field);
+        c.remove(root);
+        // Long enough for the previewer to have seen the folder go, and to
+        // have reloaded if it wrongly would.
+        std::this_thread::sleep_for(1s);
+        c.prepare(root, content);
+        const auto start = std::chrono::steady_clock::now();
+        c.makeAgain(root, content);
+        ASSERT_TRUE(WaitUntil([&] { return Looks(SkyOf(previewer->Grab()), c.sky.colour); }, 60s))
+            << previewer->Trace();
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        std::printf("%s: new scene shown %lld ms after the folder came back\n", c.name,
+                    static_cast<long long>(took.count()));
+        Settle();
+        EXPECT_EQ(Loads(), loads + 1) << "one reload, none while the folder was gone";
+        previewer->Save(kArtifacts / (std::string("reload-on-change ") + c.name + ".png"));
+    }
+    EXPECT_EQ(Failures(), 0u) << "no load while the scene was missing";
+
+    // Watched as before: a save in place reloads.
+    const std::size_t loads = Loads();
+    WriteFile(nested, Scene(kYellowSky.field));
+    EXPECT_TRUE(WaitUntil([&] { return Looks(SkyOf(previewer->Grab()), kYellow); }, 60s)) << previewer->Trace();
+    Settle();
+    EXPECT_EQ(Loads(), loads + 1) << previewer->Trace();
 
     ASSERT_EQ(previewer->Send(kFileExit, "0").status, 0);
     EXPECT_EQ(previewer->Process().Wait(), 0);
