@@ -35,19 +35,19 @@ TEST(PreviewerWithRealPlayer, NavigatedViewIsRedrawnTheSameAfterFileReload) {
         SCOPED_TRACE(c.scene);
         RunningPreviewer previewer(kFixtures / c.scene);
         ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
-        const std::string initial = previewer.Grab();
+        const std::string initial = previewer.GrabAtRest();
         previewer.Drag(60, 25);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        const std::string navigated = previewer.Grab();
-        EXPECT_GT(Difference(initial, navigated), 0.01) << "the drag turned the view";
+        const auto navigated =
+            previewer.WaitForView([&](const std::string& view) { return Difference(initial, view) > 0.01; });
+        ASSERT_TRUE(navigated) << "the drag turned the view";
 
         ASSERT_EQ(previewer.Send(kFileReload, "0").status, 0);
         ASSERT_TRUE(previewer.WaitForLoads(2)) << previewer.Trace();
         // The restore comes half a second after the new player's first paint.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        const std::string reloaded = previewer.Grab();
+        const auto reloaded =
+            previewer.WaitForView([&](const std::string& view) { return Difference(*navigated, view) < 0.002; });
         previewer.Save(kArtifacts / (std::string("reloaded-") + c.scene + ".png"));
-        EXPECT_LT(Difference(navigated, reloaded), 0.002);
+        EXPECT_TRUE(reloaded) << "differs by " << Difference(*navigated, previewer.Grab());
         EXPECT_EQ(Occurrences(previewer.Trace(), "pelorin-player: avatar"), c.saves ? 1u : 0u) << previewer.Trace();
         EXPECT_EQ(Occurrences(previewer.Trace(), "pelorin-player: ready"), 1u) << "the second player reused the page";
 
@@ -59,7 +59,7 @@ TEST(PreviewerWithRealPlayer, NavigatedViewIsRedrawnTheSameAfterFileReload) {
 TEST(PreviewerWithRealPlayer, KilledWebProcessIsReportedAndReloadShowsTheSceneAgain) {
     RunningPreviewer previewer(kFixtures / "box_on_blue.x3d");
     ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
-    const std::string shown = previewer.Grab();
+    const std::string shown = previewer.GrabAtRest();
     const Finished web = RunProgram({"pgrep", "-P", std::to_string(previewer.Process().Pid()), "-f", "WebKitWebProcess"});
     ASSERT_EQ(web.status, 0) << "the page runs in a web process of the previewer";
     for (const std::string& pid : {web.out.substr(0, web.out.find('\n'))}) ::kill(std::stoi(pid), SIGKILL);
@@ -67,15 +67,15 @@ TEST(PreviewerWithRealPlayer, KilledWebProcessIsReportedAndReloadShowsTheSceneAg
     ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: gone") == 1; },
                           std::chrono::seconds(20)))
         << previewer.Trace();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(previewer.WaitForView([&](const std::string& view) { return Difference(shown, view) > 0.5; }))
+        << "the view says the player stopped";
     previewer.Save(kArtifacts / "web-process-killed.png");
     EXPECT_TRUE(previewer.Process().Running());
-    EXPECT_GT(Difference(shown, previewer.Grab()), 0.5) << "the view says the player stopped";
 
     ASSERT_EQ(previewer.Send(kFileReload, "0").status, 0);
     ASSERT_TRUE(previewer.WaitForLoads(2)) << previewer.Trace();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LT(Difference(shown, previewer.Grab()), 0.002) << previewer.Trace();
+    EXPECT_TRUE(previewer.WaitForView([&](const std::string& view) { return Difference(shown, view) < 0.002; }))
+        << previewer.Trace();
     ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
     EXPECT_EQ(previewer.Process().Wait(), 0);
 }

@@ -3,6 +3,7 @@
 // starts it, its player's progress read from the player's trace lines, its
 // window driven and grabbed with xdotool and ImageMagick.
 
+#include "tests/player/screen_pixels.h"
 #include "tests/previewer/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -37,7 +40,13 @@ public:
     explicit RunningPreviewer(const std::filesystem::path& scene) {
         std::filesystem::create_directories(m_dir / "run");
         std::filesystem::permissions(m_dir / "run", std::filesystem::perms::owner_all);
-        m_env = {{"PELORIN_HIVE", m_dir / "hive"}, {"XDG_RUNTIME_DIR", m_dir / "run"}, {"PELORIN_PLAYER_TRACE", "1"}};
+        // Its own settings and stored player options too: what one scene
+        // stored must not change how the next previewer draws.
+        m_env = {{"PELORIN_HIVE", m_dir / "hive"},
+                 {"XDG_RUNTIME_DIR", m_dir / "run"},
+                 {"XDG_DATA_HOME", m_dir / "data"},
+                 {"XDG_CONFIG_HOME", m_dir / "config"},
+                 {"PELORIN_PLAYER_TRACE", "1"}};
         const Finished registered = RunProgram({REGCOMPONENT_PATH, PLAYER_COMPONENT_PATH}, m_env);
         EXPECT_EQ(registered.status, 0) << registered.err;
         m_process = std::make_unique<ChildProcess>(std::vector<std::string>{PELORINPR_PATH, scene.string()}, m_env);
@@ -48,12 +57,15 @@ public:
                 m_window = found.out.substr(0, found.out.find('\n'));
                 return !m_window.empty();
             },
-            std::chrono::seconds(30)));
+            std::chrono::seconds(60)))
+            << "no previewer window: " << m_process->Err();
         RunProgram({"xdotool", "windowsize", "--sync", m_window, "400", "300"});
     }
 
     ChildProcess& Process() { return *m_process; }
     const std::string& Window() const { return m_window; }
+    // The settings hive this previewer reads and writes.
+    std::filesystem::path Hive() const { return m_dir.Path() / "hive"; }
     // The player's trace so far.
     std::string Trace() const { return m_process->Err(); }
     // Waits for the player's n-th drawn frame after a load, or a failed load.
@@ -72,12 +84,37 @@ public:
     // The middle of the view, as raw RGB bytes: what the player draws,
     // without the frame's menu and status lines.
     std::string Grab() {
-        return RunProgram({"import", "-silent", "-window", m_window, "-crop", "240x150+80+60", "-depth", "8", "rgb:-"})
-            .out;
+        std::string grabbed = Import({"-window", m_window, "-crop", "240x150+80+60", "-depth", "8", "rgb:-"});
+        if (grabbed.size() != kGrabBytes) {
+            throw std::runtime_error("the grab of window " + m_window + " holds " + std::to_string(grabbed.size()) +
+                                     " bytes, not the view's middle");
+        }
+        return grabbed;
+    }
+    // Grabs the view until it shows what `wanted` looks for and has come to
+    // rest: two grabs in a row the same. That grab, or none within the bound.
+    std::optional<std::string> WaitForView(const std::function<bool(const std::string&)>& wanted,
+                                           std::chrono::milliseconds bound = std::chrono::seconds(60)) {
+        std::string previous;
+        const bool shown = WaitUntil(
+            [&] {
+                std::string grabbed = Grab();
+                const bool resting = grabbed == previous && wanted(grabbed);
+                previous = std::move(grabbed);
+                return resting;
+            },
+            bound);
+        return shown ? std::optional(previous) : std::nullopt;
+    }
+    // The view once it has come to rest.
+    std::string GrabAtRest() {
+        const auto view = WaitForView([](const std::string&) { return true; });
+        if (!view) throw std::runtime_error("the view of window " + m_window + " never came to rest");
+        return *view;
     }
     void Save(const std::filesystem::path& png) {
         std::filesystem::create_directories(png.parent_path());
-        RunProgram({"import", "-silent", "-window", m_window, png.string()});
+        Import({"-window", m_window, png.string()});
     }
     // A mouse drag across the window's middle, held still before release so
     // the viewer does not keep spinning.
@@ -99,6 +136,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kGrabBytes = 240 * 150 * 3;
+
     TempDir m_dir;
     Environment m_env;
     std::unique_ptr<ChildProcess> m_process;
@@ -107,7 +146,10 @@ private:
 
 // The share of bytes two grabs of the same window differ in.
 inline double Difference(const std::string& a, const std::string& b) {
-    if (a.size() != b.size() || a.empty()) return 1.0;
+    if (a.size() != b.size() || a.empty()) {
+        throw std::invalid_argument("grabs of " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+                                    " bytes cannot be compared");
+    }
     std::size_t differing = 0;
     for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
     return static_cast<double>(differing) / static_cast<double>(a.size());

@@ -1,13 +1,15 @@
 #pragma once
 // Reading what is on the screen, as a user sees it: ImageMagick's import
-// grabs a point of the display.
+// grabs a window of the display, or a point of it.
 
 #include "tests/previewer/child_process.h"
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -22,12 +24,30 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-// The colour at screen position (x, y); none when the display cannot be read.
-inline std::optional<Rgb> ScreenPixel(int x, int y) {
-    const Finished grabbed = RunProgram({"import", "-silent", "-window", "root", "-crop",
-                                         "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8", "rgb:-"});
-    if (grabbed.status != 0 || grabbed.out.size() < 3) return std::nullopt;
-    const auto byte = [&](int i) { return static_cast<int>(static_cast<std::uint8_t>(grabbed.out[i])); };
+// ImageMagick's import with these arguments; what it wrote to its standard
+// output. A grab that fails ends the test with the reason: taken as an empty
+// picture it would read as one that differs. The bound is there because
+// import waits for ever for a window that has gone.
+inline std::string Import(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{"timeout", "-k", "5", "20", "import", "-silent"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const Finished grabbed = RunProgram(argv);
+    if (grabbed.status == 0) return grabbed.out;
+    std::string command = "import";
+    for (const std::string& argument : arguments) command += " " + argument;
+    const std::string how = grabbed.status == 124 ? " did not end within 20 s"
+                                                  : " failed with status " + std::to_string(grabbed.status);
+    throw std::runtime_error("cannot grab the screen: " + command + how + ": " + grabbed.err);
+}
+
+// The colour at screen position (x, y).
+inline Rgb ScreenPixel(int x, int y) {
+    const std::string point = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string grabbed = Import({"-window", "root", "-crop", point, "-depth", "8", "rgb:-"});
+    if (grabbed.size() != 3) {
+        throw std::runtime_error("the screen has no point " + std::to_string(x) + "," + std::to_string(y));
+    }
+    const auto byte = [&](int i) { return static_cast<int>(static_cast<std::uint8_t>(grabbed[i])); };
     return Rgb{byte(0), byte(1), byte(2)};
 }
 

@@ -98,7 +98,7 @@ protected:
                                                             const std::function<bool(const std::string&)>& shown) {
         save();
         const auto start = std::chrono::steady_clock::now();
-        if (!WaitUntil([&] { return shown(previewer->Grab()); }, 15s)) return std::nullopt;
+        if (!WaitUntil([&] { return shown(previewer->Grab()); }, 60s)) return std::nullopt;
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     }
     // Long enough for a second reload to have begun and drawn.
@@ -118,11 +118,14 @@ struct SaveCase {
 TEST_F(ReloadOnChangeWithPlayer, SavesShowOnceInTheNavigatedViewTexturesCountBurstsEndWithTheLastAndOffStops) {
     previewer = std::make_unique<RunningPreviewer>(scene);
     ASSERT_TRUE(previewer->WaitForLoads(1)) << previewer->Trace();
-    ASSERT_TRUE(WaitUntil([&] { return Looks(SkyOf(previewer->Grab()), kBlue); }, 10s)) << previewer->Trace();
-    EXPECT_TRUE(Looks(BoxOf(previewer->Grab()), kRed));
+    ASSERT_TRUE(WaitUntil([&] { return Looks(SkyOf(previewer->Grab()), kBlue); }, 60s)) << previewer->Trace();
+    const std::string initial = previewer->GrabAtRest();
+    EXPECT_TRUE(Looks(BoxOf(initial), kRed));
     previewer->Drag(60, 25);
-    std::this_thread::sleep_for(800ms);
-    const std::string navigated = previewer->Grab();
+    const auto turned =
+        previewer->WaitForView([&](const std::string& view) { return Difference(initial, view) > 0.01; });
+    ASSERT_TRUE(turned) << "the drag turned the view";
+    const std::string navigated = *turned;
     Rgb navigatedSky = kBlue;
 
     const SaveCase cases[] = {
@@ -201,7 +204,10 @@ TEST_F(ReloadOnChangeWithPlayer, SavesShowOnceInTheNavigatedViewTexturesCountBur
 
     // Reload on Change off: a save changes nothing on the screen.
     ASSERT_EQ(previewer->Send(kReloadOnChange, "0").status, 0);
-    std::this_thread::sleep_for(500ms);
+    // The previewer stores the setting once it has turned the watch off.
+    const fs::path stored =
+        previewer->Hive() / "HKEY_LOCAL_MACHINE/Software/PelorinPr/Pelorin Player/Settings/ReloadOnChange";
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(stored) == std::string("0", 2); }, 30s));
     loads = Loads();
     WriteFile(scene, Scene(kGreenSky.field));
     Settle();
