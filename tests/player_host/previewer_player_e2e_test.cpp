@@ -96,7 +96,9 @@ TEST_F(PreviewerWithPlayer, MenuReloadAndExternalReloadCarryTheAvatarToTheNewPla
         return !window.empty();
     }));
     fs::create_directories(ARTIFACT_DIR);
-    EXPECT_EQ(Run({"import", "-window", window, std::string(ARTIFACT_DIR) + "/pelorinpr-with-player.png"}).status, 0);
+    const std::string shot = std::string(ARTIFACT_DIR) + "/pelorinpr-with-player.png";
+    // Bounded: import waits for ever for a window that has gone.
+    EXPECT_EQ(Run({"timeout", "-k", "5", "20", "import", "-window", window, shot}).status, 0);
 
     // File > Reload: the menu by its mnemonic, its first item.
     Type(window, {"alt+f", "Return"});

@@ -95,7 +95,8 @@ protected:
     fs::path Screenshot(const std::string& window, const std::string& name) {
         fs::create_directories(ARTIFACT_DIR);
         const fs::path file = fs::path(ARTIFACT_DIR) / name;
-        EXPECT_EQ(RunTool({"import", "-window", window, file.string()}).status, 0);
+        // Bounded: import waits for ever for a window that has gone.
+        EXPECT_EQ(RunTool({"timeout", "-k", "5", "20", "import", "-window", window, file.string()}).status, 0);
         return file;
     }
 
