@@ -25,7 +25,20 @@ done
 
 place=$(mktemp -d "${TMPDIR:-/tmp}/x3dtools-isolated-XXXXXX") || exit 1
 xvfb_pid=
+# What the program started and left running (a compile server, a web
+# process) is ended with it: found by the mark its environment carries.
+stop_leftovers() {
+    export -n X3DTOOLS_ISOLATED
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        if grep -qzxF "X3DTOOLS_ISOLATED=$place" "$environ" 2>/dev/null; then
+            environ=${environ#/proc/}
+            kill -KILL "${environ%/environ}" 2>/dev/null
+        fi
+    done
+}
 finish() {
+    stop_leftovers
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
@@ -67,5 +80,6 @@ else
     export DISPLAY=":$number"
 fi
 
+export X3DTOOLS_ISOLATED="$place"
 "$@"
 exit $?
