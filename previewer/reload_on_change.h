@@ -28,7 +28,9 @@ inline constexpr int LOAD_TIMER_ID = 890;
 inline constexpr int QUIET_DELAY_MS = 200;
 // How often the player is asked how its load goes, and for how long at most.
 inline constexpr int LOAD_POLL_MS = 100;
-inline constexpr std::chrono::milliseconds LOAD_BOUND{15000};
+// A load that takes longer (a very large scene, a script that never
+// returns) holds later saves back no longer.
+inline constexpr std::chrono::milliseconds LOAD_BOUND{5000};
 // A shown scene may still be reading textures and the like: the files it read
 // are asked for this often, this many times, after each load.
 inline constexpr int LOADED_FILES_POLL_MS = 1000;

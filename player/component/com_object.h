@@ -36,6 +36,20 @@ private:
     com::ULONG m_references = 1;
 };
 
+// A reference an object holds on itself for the length of a call into its
+// page: the call waits in the event loop, where its caller may let go of it.
+template <class Object>
+class SelfReference {
+public:
+    explicit SelfReference(Object& object) : m_object(object) { m_object.AddRef(); }
+    ~SelfReference() { m_object.Release(); }
+    SelfReference(const SelfReference&) = delete;
+    SelfReference& operator=(const SelfReference&) = delete;
+
+private:
+    Object& m_object;
+};
+
 template <class... Interfaces>
 class NamelessAutomation : public ComObject<Interfaces...> {
 public:

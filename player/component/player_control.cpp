@@ -82,6 +82,7 @@ com::HRESULT PlayerControl::Detach() {
     std::shared_ptr<PlayerPage> page = std::move(m_session->page);
     m_session->page.reset();
     if (!page) return com::S_OK;
+    // Only what the page has already told: nothing here may wait for it.
     if (!page->ScenePath().empty()) ViewMemory::Instance().RememberView(page->ScenePath(), page->UserView());
     // The page's widget stays ours: out of the box before the window goes.
     if (GtkWidget* parent = gtk_widget_get_parent(page->Widget())) {

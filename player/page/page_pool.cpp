@@ -1,6 +1,11 @@
 #include "page_pool.h"
 
 namespace player {
+namespace {
+
+guint g_spareTimer = 0;
+
+}  // namespace
 
 std::shared_ptr<PlayerPage>& PagePool::Spare() {
     // Never destroyed: a web view must not be finalised after the toolkit
@@ -10,16 +15,31 @@ std::shared_ptr<PlayerPage>& PagePool::Spare() {
 }
 
 std::shared_ptr<PlayerPage> PagePool::Take() {
-    std::shared_ptr<PlayerPage> spare = std::move(Spare());
+    std::shared_ptr<PlayerPage> page = std::move(Spare());
     Spare().reset();
-    if (spare && spare->Healthy()) return spare;
-    return PlayerPage::Create();
+    if (page && (page->Used() || !page->Healthy())) {
+        page->Retire();
+        page.reset();
+    }
+    if (!page) page = PlayerPage::Create();
+    PrepareSpareLater();
+    return page;
 }
 
 void PagePool::Give(std::shared_ptr<PlayerPage> page) {
-    if (!page || !page->Healthy()) return;
-    page->Unload();
-    Spare() = std::move(page);
+    if (page) page->Retire();
+}
+
+void PagePool::PrepareSpareLater() {
+    if (g_spareTimer != 0) g_source_remove(g_spareTimer);
+    g_spareTimer = g_timeout_add(
+        kSpareDelayMs,
+        [](gpointer) -> gboolean {
+            g_spareTimer = 0;
+            if (!Spare()) Spare() = PlayerPage::Create();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
 }
 
 }  // namespace player

@@ -1,7 +1,9 @@
 #pragma once
-// The spare page: a page whose control has gone, kept with X_ITE loaded so
-// the next control of the process shows its scene at X_ITE's load time
-// instead of a web view's start-up.
+// The spare page: a fresh page with X_ITE already loaded, so the next
+// control of the process shows its scene at X_ITE's load time instead of a
+// web view's start-up. Only fresh pages are handed out: a page that has
+// shown a scene may hold whatever the scene's scripts left in it, so it is
+// ended when its control goes.
 
 #include "player_page.h"
 
@@ -11,13 +13,19 @@ namespace player {
 
 class PagePool {
 public:
-    // The spare when it is healthy, else a new page.
+    // The spare when it is fresh and healthy, else a new page; another
+    // spare is prepared a moment later.
     static std::shared_ptr<PlayerPage> Take();
-    // Keeps a healthy page as the spare, its scene stopped; drops any other.
+    // Ends a page whose control has gone.
     static void Give(std::shared_ptr<PlayerPage> page);
+
+    // The spare is prepared this long after one is taken, so it does not
+    // compete with the scene being loaded.
+    static constexpr unsigned kSpareDelayMs = 3000;
 
 private:
     static std::shared_ptr<PlayerPage>& Spare();
+    static void PrepareSpareLater();
 };
 
 }  // namespace player

@@ -14,8 +14,10 @@
 namespace player {
 namespace {
 
+// A view is a few numbers and a viewpoint's name.
+constexpr std::size_t kMaxViewBytes = 4096;
+
 constexpr const char* kChannel = "pelorin";
-constexpr std::chrono::milliseconds kViewBound{1000};
 
 std::string Property(JSCValue* object, const char* name) {
     JSCValue* property = jsc_value_object_get_property(object, name);
@@ -146,6 +148,7 @@ PlayerPage::PlayerPage() : m_roots{PLAYER_WEB_DIR, PLAYER_XITE_DIR, {}} {}
 
 PlayerPage::~PlayerPage() {
     if (m_frameRateTimer != 0) g_source_remove(m_frameRateTimer);
+    if (m_heartbeatTimer != 0) g_source_remove(m_heartbeatTimer);
     PlayerWebContext::Instance().Forget(m_view);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
     g_signal_handlers_disconnect_by_data(m_view, this);
@@ -178,6 +181,8 @@ void PlayerPage::Start() {
 }
 
 void PlayerPage::Load(const std::filesystem::path& path) {
+    m_used = true;
+    m_userView.clear();
     m_scenePath = path;
     m_roots.scene = path.parent_path();
     m_loadedFiles.clear();
@@ -247,9 +252,50 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
     const auto answer = std::make_shared<std::optional<BridgeResult>>();
     CallAsync(name, args, [answer](BridgeResult result) { *answer = std::move(result); });
     if (!WaitFor([&answer] { return answer->has_value(); }, bound)) {
+        EndUnanswering(bound);
         return BridgeResult::Failure("The player did not answer " + name + " in time.");
     }
     return std::move(**answer);
+}
+
+void PlayerPage::EndUnanswering(std::chrono::milliseconds bound) {
+    if (m_dead) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(bound).count();
+    m_error = "The scene's script did not return within " + std::to_string(seconds) + " s";
+    std::fprintf(stderr, "pelorinpr: %s: %s; the player was stopped\n", m_scenePath.c_str(), m_error.c_str());
+    std::fflush(stderr);
+    m_state = LoadState::Failed;
+    m_dead = true;
+    m_loadPending = false;
+    m_endedByUs = true;
+    webkit_web_view_terminate_web_process(m_view);
+    ShowNotice(m_error, "Save the scene again, or use File > Reload, to show it anew.");
+}
+
+void PlayerPage::StartHeartbeat() {
+    if (m_heartbeatTimer != 0) return;
+    m_heartbeatTimer = g_timeout_add(
+        static_cast<guint>(kHeartbeat.count()),
+        [](gpointer self) -> gboolean {
+            static_cast<PlayerPage*>(self)->Beat();
+            return G_SOURCE_CONTINUE;
+        },
+        this);
+}
+
+// A load is not waited for, so a script that never returns from it would
+// otherwise go unseen until the next call.
+void PlayerPage::Beat() {
+    if (m_dead) return;
+    if (m_beatSent) {
+        const std::chrono::milliseconds bound = m_state == LoadState::Loading ? kLoadingBound : kCallBound;
+        if (std::chrono::steady_clock::now() - *m_beatSent > bound) EndUnanswering(bound);
+        return;
+    }
+    m_beatSent = std::chrono::steady_clock::now();
+    CallAsync("version", {}, [weak = weak_from_this()](BridgeResult) {
+        if (const auto self = weak.lock()) self->m_beatSent.reset();
+    });
 }
 
 bool PlayerPage::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound) {
@@ -267,18 +313,15 @@ bool PlayerPage::WaitFor(const std::function<bool()>& done, std::chrono::millise
     return done();
 }
 
-std::string PlayerPage::UserView() {
-    if (!Healthy() || m_state != LoadState::Shown) return "";
-    const BridgeResult view = Call("userView", {}, kViewBound);
-    return view.ok ? view.value : "";
-}
-
-void PlayerPage::Unload() {
+void PlayerPage::Retire() {
     m_roots.scene.clear();
-    m_scenePath.clear();
-    m_loadedFiles.clear();
-    ++m_loadNumber;
-    if (Healthy()) CallAsync("unload", {}, {});
+    m_loadPending = false;
+    if (m_heartbeatTimer != 0) g_source_remove(m_heartbeatTimer);
+    m_heartbeatTimer = 0;
+    if (m_dead && !m_endedByUs) return;
+    m_dead = true;
+    m_endedByUs = true;
+    webkit_web_view_terminate_web_process(m_view);
 }
 
 void PlayerPage::OnMessage(const std::string& kind, const std::string& text, std::optional<int> load) {
@@ -288,6 +331,7 @@ void PlayerPage::OnMessage(const std::string& kind, const std::string& text, std
     if ((kind == "drawn" || kind == "failed") && load != m_loadNumber) return;
     if (kind == "ready") {
         m_ready = true;
+        StartHeartbeat();
         if (m_loadPending) StartLoad();
     } else if (kind == "drawn") {
         if (m_state == LoadState::Loading) m_state = LoadState::Shown;
@@ -295,6 +339,10 @@ void PlayerPage::OnMessage(const std::string& kind, const std::string& text, std
     } else if (kind == "failed") {
         m_state = LoadState::Failed;
         m_error = text;
+    } else if (kind == "view") {
+        // Kept for the next instance of the same file: only a view of this
+        // load once it is shown, and of a sensible size.
+        if (load == m_loadNumber && m_state == LoadState::Shown && text.size() <= kMaxViewBytes) m_userView = text;
     } else if (kind == "avatar") {
         ViewMemory::Instance().SaveAvatar(text);
     } else if (kind == "print") {
@@ -320,6 +368,8 @@ void PlayerPage::TraceFrameRate() {
 }
 
 void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
+    // Ended on purpose: the reason is already told.
+    if (m_endedByUs) return;
     m_dead = true;
     m_loadPending = false;
     m_state = LoadState::Failed;

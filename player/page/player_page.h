@@ -43,12 +43,16 @@ public:
     BridgeResult Call(const std::string& name, const std::vector<std::string>& args,
                       std::chrono::milliseconds bound = kCallBound);
 
-    // The user's view as the page gives it, for the next instance of the same file.
-    std::string UserView();
-    // Stops the running scene, so a page waiting for its next control costs nothing.
-    void Unload();
-    // Ready to be shown again: X_ITE is up and its web process alive.
+    // The user's view as the page last told it for the scene shown now;
+    // empty when there is none to tell (nothing shown, a load failed).
+    const std::string& UserView() const { return m_userView; }
+    // Ends the page's web process for good: a page that has shown a scene
+    // is never shown again, so nothing a scene started lives on.
+    void Retire();
+    // Ready to show a scene: X_ITE is up and its web process alive.
     bool Healthy() const { return m_ready && !m_dead; }
+    // Has been given a scene to load: no longer fresh.
+    bool Used() const { return m_used; }
 
     // The page may forget the object behind `handle`. Does not wait: it is
     // called as the object holding the handle goes, where no events may run.
@@ -58,6 +62,11 @@ public:
     void NoteServed(const std::filesystem::path& file);
 
     static constexpr std::chrono::milliseconds kCallBound{5000};
+    // How often a running page is asked whether it still answers, and how
+    // long it may take while a load is under way: X_ITE builds a large scene
+    // without pausing (a million triangles: over 10 s).
+    static constexpr std::chrono::milliseconds kHeartbeat{1000};
+    static constexpr std::chrono::milliseconds kLoadingBound{30000};
 
 private:
     PlayerPage();
@@ -69,6 +78,11 @@ private:
     void OnProcessGone(WebKitWebProcessTerminationReason reason);
     void ShowNotice(const std::string& title, const std::string& text);
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound);
+    // A page whose script does not return takes every later call with it:
+    // its web process is ended and the view says why.
+    void EndUnanswering(std::chrono::milliseconds bound);
+    void StartHeartbeat();
+    void Beat();
     void TraceFrameRate();
 
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
@@ -85,8 +99,13 @@ private:
     bool m_ready = false;
     bool m_dead = false;
     bool m_loadPending = false;
+    bool m_endedByUs = false;
+    bool m_used = false;
     int m_loadNumber = 0;
     guint m_frameRateTimer = 0;
+    guint m_heartbeatTimer = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_beatSent;  // unanswered since
+    std::string m_userView;
 };
 
 }  // namespace player

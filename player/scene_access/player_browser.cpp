@@ -22,25 +22,38 @@ void* PlayerBrowser::Find(com::REFIID iid) {
     return nullptr;
 }
 
-com::HRESULT PlayerBrowser::GetName(BSTR* name) { return TextResult(CallPage(m_session, "name"), name); }
+com::HRESULT PlayerBrowser::GetName(BSTR* name) {
+    const SelfReference hold(*this);
+    return TextResult(CallPage(m_session, "name"), name);
+}
 
-com::HRESULT PlayerBrowser::GetVersion(BSTR* version) { return TextResult(CallPage(m_session, "version"), version); }
+com::HRESULT PlayerBrowser::GetVersion(BSTR* version) {
+    const SelfReference hold(*this);
+    return TextResult(CallPage(m_session, "version"), version);
+}
 
 com::HRESULT PlayerBrowser::GetCurrentSpeed(double* metresPerSecond) {
+    const SelfReference hold(*this);
     return NumberResult(CallPage(m_session, "speed"), metresPerSecond);
 }
 
 com::HRESULT PlayerBrowser::GetCurrentFrameRate(double* framesPerSecond) {
+    const SelfReference hold(*this);
     return NumberResult(CallPage(m_session, "frameRate"), framesPerSecond);
 }
 
-com::HRESULT PlayerBrowser::GetDescription(BSTR* text) { return TextResult(CallPage(m_session, "description"), text); }
+com::HRESULT PlayerBrowser::GetDescription(BSTR* text) {
+    const SelfReference hold(*this);
+    return TextResult(CallPage(m_session, "description"), text);
+}
 
 com::HRESULT PlayerBrowser::SetDescription(LPCOLESTR text) {
+    const SelfReference hold(*this);
     return StatusResult(CallPage(m_session, "setDescription", {TextArgument(text)}));
 }
 
 com::HRESULT PlayerBrowser::CreateSceneFromString(BSTR x3dText, IX3DScene** scene) {
+    const SelfReference hold(*this);
     if (scene != nullptr) *scene = nullptr;
     if (x3dText == nullptr) return com::E_INVALIDARG;
     return PlayerScene::FromAnswer(
@@ -48,6 +61,7 @@ com::HRESULT PlayerBrowser::CreateSceneFromString(BSTR x3dText, IX3DScene** scen
 }
 
 com::HRESULT PlayerBrowser::ReplaceScene(IX3DScene* scene) {
+    const SelfReference hold(*this);
     if (scene == nullptr) return com::E_INVALIDARG;
     IX3DScene* own = nullptr;
     if (com::FAILED(scene->QueryInterface(kOwnSceneIid, reinterpret_cast<void**>(&own))) || own == nullptr) {
@@ -61,15 +75,28 @@ com::HRESULT PlayerBrowser::ReplaceScene(IX3DScene* scene) {
     return StatusResult(CallPage(m_session, "replaceScene", {id}, kSceneBound));
 }
 
-com::HRESULT PlayerBrowser::BeginUpdate() { return StatusResult(CallPage(m_session, "beginUpdate")); }
+com::HRESULT PlayerBrowser::BeginUpdate() {
+    const SelfReference hold(*this);
+    return StatusResult(CallPage(m_session, "beginUpdate"));
+}
 
-com::HRESULT PlayerBrowser::EndUpdate() { return StatusResult(CallPage(m_session, "endUpdate")); }
+com::HRESULT PlayerBrowser::EndUpdate() {
+    const SelfReference hold(*this);
+    return StatusResult(CallPage(m_session, "endUpdate"));
+}
 
-com::HRESULT PlayerBrowser::FirstViewpoint() { return StatusResult(CallPage(m_session, "firstViewpoint")); }
+com::HRESULT PlayerBrowser::FirstViewpoint() {
+    const SelfReference hold(*this);
+    return StatusResult(CallPage(m_session, "firstViewpoint"));
+}
 
-com::HRESULT PlayerBrowser::NextViewpoint() { return StatusResult(CallPage(m_session, "nextViewpoint")); }
+com::HRESULT PlayerBrowser::NextViewpoint() {
+    const SelfReference hold(*this);
+    return StatusResult(CallPage(m_session, "nextViewpoint"));
+}
 
 com::HRESULT PlayerBrowser::Print(LPCOLESTR text) {
+    const SelfReference hold(*this);
     return StatusResult(CallPage(m_session, "print", {TextArgument(text)}));
 }
 
@@ -87,6 +114,13 @@ com::HRESULT PlayerBrowser::LoadScene(BSTR path) {
 }
 
 com::HRESULT PlayerBrowser::GetScene(IX3DScene** scene) {
+    const SelfReference hold(*this);
+    // A load under way has no scene to give yet, and its page may be busy
+    // for long (a large scene, a script that never returns): no waiting.
+    if (const std::shared_ptr<PlayerPage> page = m_session->page; page && page->State() == LoadState::Loading) {
+        if (scene != nullptr) *scene = nullptr;
+        return com::E_FAIL;
+    }
     return PlayerScene::FromAnswer(m_session, CallPage(m_session, "scene"), scene);
 }
 

@@ -53,14 +53,19 @@ com::HRESULT PlayerField::IsWritable(VARIANT_BOOL* writable) {
     return BoolOut(writable, m_accessType == "inputOnly" || m_accessType == "inputOutput");
 }
 
-com::HRESULT PlayerField::GetValueText(BSTR* text) { return TextResult(Call("value"), text); }
+com::HRESULT PlayerField::GetValueText(BSTR* text) {
+    const SelfReference hold(*this);
+    return TextResult(Call("value"), text);
+}
 
 com::HRESULT PlayerField::SetValueText(LPCOLESTR text) {
+    const SelfReference hold(*this);
     if (text == nullptr) return com::E_INVALIDARG;
     return StatusResult(Call("setValue", {TextArgument(text)}));
 }
 
 com::HRESULT PlayerField::GetEventTime(double* seconds) {
+    const SelfReference hold(*this);
     return NumberResult(Call("eventTime"), seconds);
 }
 
@@ -72,6 +77,7 @@ com::HRESULT PlayerField::GetNode(IX3DNode** owner) {
 }
 
 com::HRESULT PlayerField::GetNodeValue(IX3DNode** node) {
+    const SelfReference hold(*this);
     if (node == nullptr) return com::E_POINTER;
     *node = nullptr;
     const BridgeResult answer = Call("nodeValue");
@@ -80,6 +86,7 @@ com::HRESULT PlayerField::GetNodeValue(IX3DNode** node) {
 }
 
 com::HRESULT PlayerField::SetNodeValue(IX3DNode* node) {
+    const SelfReference hold(*this);
     std::string valueHandle;
     if (node != nullptr) {
         IX3DNode* own = nullptr;
@@ -96,6 +103,7 @@ com::HRESULT PlayerField::SetNodeValue(IX3DNode* node) {
 }
 
 com::HRESULT PlayerField::GetBoolValue(LONG* value) {
+    const SelfReference hold(*this);
     if (value == nullptr) return com::E_POINTER;
     const BridgeResult answer = Call("boolValue");
     if (!answer.ok) return com::E_FAIL;
@@ -104,6 +112,7 @@ com::HRESULT PlayerField::GetBoolValue(LONG* value) {
 }
 
 com::HRESULT PlayerField::SetBoolValue(LONG value) {
+    const SelfReference hold(*this);
     return StatusResult(Call("setBoolValue", {value != 0 ? "1" : "0"}));
 }
 

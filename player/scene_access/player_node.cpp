@@ -22,12 +22,17 @@ void* PlayerNode::Find(com::REFIID iid) {
 }
 
 com::HRESULT PlayerNode::GetTypeName(BSTR* typeName) {
+    const SelfReference hold(*this);
     return TextResult(m_handle.Call("nodeTypeName"), typeName);
 }
 
-com::HRESULT PlayerNode::GetNodeName(BSTR* name) { return TextResult(m_handle.Call("nodeName"), name); }
+com::HRESULT PlayerNode::GetNodeName(BSTR* name) {
+    const SelfReference hold(*this);
+    return TextResult(m_handle.Call("nodeName"), name);
+}
 
 com::HRESULT PlayerNode::GetFieldCount(LONG* count) {
+    const SelfReference hold(*this);
     if (count == nullptr) return com::E_POINTER;
     double value = 0;
     const com::HRESULT status = NumberResult(m_handle.Call("fieldCount"), &value);
@@ -36,6 +41,7 @@ com::HRESULT PlayerNode::GetFieldCount(LONG* count) {
 }
 
 com::HRESULT PlayerNode::GetField(LPCOLESTR name, IX3DField** field) {
+    const SelfReference hold(*this);
     if (field == nullptr) return com::E_POINTER;
     *field = nullptr;
     if (name == nullptr) return com::E_INVALIDARG;
@@ -43,6 +49,7 @@ com::HRESULT PlayerNode::GetField(LPCOLESTR name, IX3DField** field) {
 }
 
 com::HRESULT PlayerNode::GetFieldAt(LONG index, IX3DField** field) {
+    const SelfReference hold(*this);
     if (field == nullptr) return com::E_POINTER;
     *field = nullptr;
     if (index < 0) return com::E_INVALIDARG;

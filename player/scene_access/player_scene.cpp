@@ -20,16 +20,22 @@ void* PlayerScene::Find(com::REFIID iid) {
 }
 
 com::HRESULT PlayerScene::GetSpecificationVersion(BSTR* version) {
+    const SelfReference hold(*this);
     return TextResult(m_handle.Call("specificationVersion"), version);
 }
 
 com::HRESULT PlayerScene::GetEncoding(BSTR* encoding) {
+    const SelfReference hold(*this);
     return TextResult(m_handle.Call("encoding"), encoding);
 }
 
-com::HRESULT PlayerScene::GetWorldUrl(BSTR* url) { return TextResult(m_handle.Call("worldUrl"), url); }
+com::HRESULT PlayerScene::GetWorldUrl(BSTR* url) {
+    const SelfReference hold(*this);
+    return TextResult(m_handle.Call("worldUrl"), url);
+}
 
 com::HRESULT PlayerScene::GetRootNodeCount(LONG* count) {
+    const SelfReference hold(*this);
     if (count == nullptr) return com::E_POINTER;
     double value = 0;
     const com::HRESULT status = NumberResult(m_handle.Call("rootNodeCount"), &value);
@@ -38,18 +44,21 @@ com::HRESULT PlayerScene::GetRootNodeCount(LONG* count) {
 }
 
 com::HRESULT PlayerScene::FindNode(LPCOLESTR name, IX3DNode** node) {
+    const SelfReference hold(*this);
     if (node != nullptr) *node = nullptr;
     if (name == nullptr) return com::E_INVALIDARG;
     return PlayerNode::FromAnswer(m_handle.Session(), m_handle.Call("findNode", {TextArgument(name)}), node);
 }
 
 com::HRESULT PlayerScene::GetRootNode(LONG index, IX3DNode** node) {
+    const SelfReference hold(*this);
     if (node != nullptr) *node = nullptr;
     if (index < 0) return com::E_INVALIDARG;
     return PlayerNode::FromAnswer(m_handle.Session(), m_handle.Call("rootNode", {std::to_string(index)}), node);
 }
 
 com::HRESULT PlayerScene::CreateNode(LPCOLESTR typeName, IX3DNode** node) {
+    const SelfReference hold(*this);
     if (node != nullptr) *node = nullptr;
     if (typeName == nullptr) return com::E_INVALIDARG;
     return PlayerNode::FromAnswer(m_handle.Session(), m_handle.Call("createNode", {TextArgument(typeName)}), node);

@@ -8,11 +8,8 @@ ViewMemory& ViewMemory::Instance() {
 }
 
 void ViewMemory::RememberView(const std::filesystem::path& scene, std::string view) {
-    if (view.empty() || view == "null") {
-        m_views.erase(scene);
-    } else {
-        m_views[scene] = std::move(view);
-    }
+    if (view.empty() || view == "null") return;
+    m_views[scene] = std::move(view);
 }
 
 std::string ViewMemory::ViewOf(const std::filesystem::path& scene) const {

@@ -18,7 +18,8 @@ public:
     void SaveAvatar(std::string view) { m_savedAvatar = std::move(view); }
     const std::string& SavedAvatar() const { return m_savedAvatar; }
 
-    // An empty view forgets the file's.
+    // Only a real view replaces the file's: an instance that showed nothing
+    // (a load that failed or had not ended) leaves the last real one.
     void RememberView(const std::filesystem::path& scene, std::string view);
     std::string ViewOf(const std::filesystem::path& scene) const;
 

@@ -89,6 +89,13 @@
             };
          }
 
+         // Navigation ends with a release or a key; animated viewpoints
+         // move on their own, so the view is looked at now and then too.
+         for (const type of ["pointerup", "wheel", "keyup"])
+            canvas().addEventListener(type, () => requestAnimationFrame(tellView), { passive: true });
+
+         setInterval(tellView, 250);
+
          post("ready");
       });
 
@@ -119,6 +126,26 @@
          fieldOfViewScale: node.getFieldOfViewScale(),
          viewer: browser.getCurrentViewer(),
       };
+   }
+
+   // The view is told as it changes, so the component has it when the
+   // player goes without asking the page then; a page that is going may not
+   // answer. Only a shown load's view counts.
+   let shownLoad = 0;
+   let toldView = "";
+
+   function tellView ()
+   {
+      if (!shownLoad)
+         return;
+
+      const view = JSON.stringify(captureView());
+
+      if (view === toldView || view === "null")
+         return;
+
+      toldView = view;
+      post("view", view, shownLoad);
    }
 
    const nextFrame = () => new Promise(resolve => requestAnimationFrame(() => resolve()));
@@ -233,11 +260,25 @@
       await nextFrame();
    }
 
+   // An event reaches the scene's scripts in the browser's next frame. The
+   // answer waits for it, so what a script tells in return (the avatar it
+   // saved) arrives before the caller goes on and perhaps ends the page; a
+   // hidden page draws no frames, so the wait is bounded.
+   async function eventsProcessed ()
+   {
+      if (openUpdates === 0)
+         await Promise.race([afterDrawn(), new Promise(resolve => setTimeout(resolve, 200))]);
+
+      return "";
+   }
+
    async function load (url, name, view, avatar, numberText)
    {
       const number = Number(numberText);
 
       loadNumber = number;
+      shownLoad = 0;
+      toldView = "";
       savedAvatar = avatar ? JSON.parse(avatar) : savedAvatar;
       forgetScenesBut(null);
       dropHeldChanges();
@@ -273,7 +314,11 @@
       await afterDrawn();
 
       if (number === loadNumber)
+      {
+         shownLoad = number;
          post("drawn", "", number);
+         tellView();
+      }
 
       return "";
    }
@@ -402,16 +447,6 @@
       setDescription: text => { browser.setDescription(text); return ""; },
       load,
       notice: (title, text) => { showMessage(title, text); return ""; },
-      userView: () => JSON.stringify(captureView()),
-      unload: async () =>
-      {
-         loadNumber = 0;
-         handles.clear();
-         openUpdates = 0;
-         dropHeldChanges();
-         await browser.replaceWorld(null);
-         return "";
-      },
       createSceneFromString: async text =>
       {
          await ready;
@@ -512,7 +547,8 @@
          const on = value === "1";
 
          takesEvents(field);
-         return change(() => { node[name] = on; });
+         change(() => { node[name] = on; });
+         return eventsProcessed();
       },
       release: id => { handles.delete(id); return ""; },
       // For tests: what the page still holds for the component.

@@ -49,7 +49,6 @@ TEST(PreviewerWithRealPlayer, NavigatedViewIsRedrawnTheSameAfterFileReload) {
         previewer.Save(kArtifacts / (std::string("reloaded-") + c.scene + ".png"));
         EXPECT_TRUE(reloaded) << "differs by " << Difference(*navigated, previewer.Grab());
         EXPECT_EQ(Occurrences(previewer.Trace(), "pelorin-player: avatar"), c.saves ? 1u : 0u) << previewer.Trace();
-        EXPECT_EQ(Occurrences(previewer.Trace(), "pelorin-player: ready"), 1u) << "the second player reused the page";
 
         ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
         EXPECT_EQ(previewer.Process().Wait(), 0);

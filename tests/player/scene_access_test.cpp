@@ -361,4 +361,30 @@ TEST_F(SceneAccess, NestedUpdatesDeliverAtTheOutermostEndAndAnUnmatchedEndFails)
     EXPECT_EQ(Text(text), "3 0 0");
 }
 
+// A call waits for the page in the event loop, where its caller may let go
+// of the object it called: the object lives until its call is over.
+TEST_F(SceneAccess, AnObjectLetGoOfDuringItsOwnCallLivesUntilTheCallIsOver) {
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    // The test's one reference, given up from the loop the call waits in.
+    ComPtr<player::IX3DNode> mover = FindNode(browser.Get(), "Mover");
+    ASSERT_TRUE(mover);
+    player::IX3DNode* node = mover.Get();
+    node->AddRef();
+    mover.Reset();
+    g_idle_add(
+        [](gpointer object) -> gboolean {
+            static_cast<player::IX3DNode*>(object)->Release();
+            return G_SOURCE_REMOVE;
+        },
+        node);
+    ComPtr<player::IX3DField> translation;
+    ASSERT_EQ(node->GetField(u"translation", translation.Receive()), com::S_OK);
+    ASSERT_TRUE(translation);
+    ComPtr<player::IX3DNode> owner;
+    ASSERT_EQ(translation->GetNode(owner.Receive()), com::S_OK) << "the field holds the node it came from";
+    com::BSTR name = nullptr;
+    ASSERT_EQ(owner->GetNodeName(&name), com::S_OK);
+    EXPECT_EQ(Text(name), "Mover");
+}
+
 }  // namespace

@@ -71,18 +71,26 @@ TEST_F(ComponentCreation, FailuresNameTheirCause) {
         const char* name;
         std::function<void()> arrange;
         HRESULT expected;
+        std::string reason;  // what LastCreationError tells, in part
     };
+    const std::string hive = platform::HiveLocation().string();
     const Case cases[] = {
         {"ProgID not registered", [] { ASSERT_TRUE(HiveKey::Open(HiveRoot::ClassesRoot, "pelorin.PelorinCtrl.1\\CLSID")->DeleteValue("")); },
-         CO_E_CLASSSTRING},
-        {"class id text malformed", [] { SetDefaultText("pelorin.PelorinCtrl.1\\CLSID", "{7DF24C9E}"); }, CO_E_CLASSSTRING},
+         CO_E_CLASSSTRING, "pelorin.PelorinCtrl.1 is not registered (settings hive " + hive + ")"},
+        {"class id text malformed", [] { SetDefaultText("pelorin.PelorinCtrl.1\\CLSID", "{7DF24C9E}"); }, CO_E_CLASSSTRING,
+         "no valid class id"},
         {"class without library", [&] { ASSERT_TRUE(HiveKey::Open(HiveRoot::ClassesRoot, libraryKey)->DeleteValue("")); },
-         REGDB_E_CLASSNOTREG},
-        {"library path relative to the working folder", [&] { SetDefaultText(libraryKey, "./" + file); }, CO_E_DLLNOTFOUND},
-        {"library name for the search path", [&] { SetDefaultText(libraryKey, file); }, CO_E_DLLNOTFOUND},
-        {"library missing", [&] { SetDefaultText(libraryKey, folder + "/missing.so"); }, CO_E_DLLNOTFOUND},
-        {"library without a class factory", [&] { SetDefaultText(libraryKey, LIBRARY_WITHOUT_EXPORTS); }, CO_E_ERRORINDLL},
-        {"factory refuses", [] { recording::SetOutcome("factory CreateInstance", recording::Outcome::Failure); }, E_FAIL},
+         REGDB_E_CLASSNOTREG, "has no library"},
+        {"library path relative to the working folder", [&] { SetDefaultText(libraryKey, "./" + file); }, CO_E_DLLNOTFOUND,
+         "cannot load ./" + file + ": the path is not absolute"},
+        {"library name for the search path", [&] { SetDefaultText(libraryKey, file); }, CO_E_DLLNOTFOUND,
+         "the path is not absolute"},
+        {"library missing", [&] { SetDefaultText(libraryKey, folder + "/missing.so"); }, CO_E_DLLNOTFOUND,
+         "cannot load " + folder + "/missing.so: " + folder + "/missing.so: cannot open shared object file"},
+        {"library without a class factory", [&] { SetDefaultText(libraryKey, LIBRARY_WITHOUT_EXPORTS); }, CO_E_ERRORINDLL,
+         std::string(LIBRARY_WITHOUT_EXPORTS) + " is no component library"},
+        {"factory refuses", [] { recording::SetOutcome("factory CreateInstance", recording::Outcome::Failure); }, E_FAIL,
+         "refused to make an object"},
     };
     // The relative forms would name the component from its own folder.
     ASSERT_EQ(::chdir(folder.c_str()), 0);
@@ -99,8 +107,17 @@ TEST_F(ComponentCreation, FailuresNameTheirCause) {
             EXPECT_EQ(object, nullptr);
         }
         EXPECT_EQ(status, c.expected);
+        EXPECT_NE(LastCreationError().find(c.reason), std::string::npos) << LastCreationError();
         EXPECT_EQ(recording::LiveObjects(), 0);
     }
+    recording::Reset();
+    ASSERT_EQ(RegisterServer(testing_support::kRecordingComponentPath), S_OK);
+    ComPtr<IUnknown> created;
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(player::kPlayerProgId, &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, IID_IUnknown, created.ReceiveVoid()), S_OK);
+    EXPECT_EQ(LastCreationError(), "") << "a success leaves no reason behind";
+    created.Reset();
 }
 
 TEST_F(ComponentCreation, RegistrationNeedsAnAbsolutePathToALibraryThatListsClasses) {

@@ -4,6 +4,11 @@
 #include "host_view_fixture.h"
 #include "stdout_capture.h"
 
+#include "recording_component/recording_class.h"
+
+#include "platform/com/component_creation.h"
+#include "platform/settings_hive.h"
+
 namespace {
 
 using pelorinpr::g_spBrowser;
@@ -91,6 +96,8 @@ TEST_F(HostViewCreation, EachFailureEndsTheCreationAsTheTableSaysAndIsNeverRetri
         EXPECT_EQ(view->m_hWndHost != nullptr, c.host);
         EXPECT_EQ(static_cast<bool>(g_spBrowser), c.browser);
         EXPECT_EQ(Count("LoadScene@18(\"/s/park.x3d\")"), c.loaded ? 1 : 0);
+        // Without a host there is nothing to show: the view says why instead.
+        EXPECT_EQ(view->CreationError().empty(), c.host) << view->CreationError();
 
         // Neither a later paint nor a reload tries again without a browser;
         // with one, the reload goes ahead.
@@ -104,6 +111,19 @@ TEST_F(HostViewCreation, EachFailureEndsTheCreationAsTheTableSaysAndIsNeverRetri
         EXPECT_EQ(recording::LiveObjects(), 0) << Joined(recording::Log());
         EXPECT_EQ(recording::Misuses(), 0) << Joined(recording::Log());
     }
+}
+
+// A registration gone stale (the library moved, another checkout's set-up
+// registered its own) names the component and the loader's reason.
+TEST_F(HostViewCreation, AStaleRegistrationIsExplainedInTheView) {
+    ASSERT_TRUE(platform::HiveKey::Create(platform::HiveRoot::ClassesRoot,
+                                          com::ClassLibraryKey(recording::kRecordingClsid))
+                    ->SetValue("", std::string("/gone/libplayer.so") + '\0'));
+    MakePaintedView();
+    EXPECT_EQ(view->m_hWndHost, nullptr);
+    EXPECT_EQ(view->CreationError(),
+              "pelorin.PelorinCtrl.1: cannot load /gone/libplayer.so: /gone/libplayer.so: cannot open shared object "
+              "file: No such file or directory");
 }
 
 }  // namespace

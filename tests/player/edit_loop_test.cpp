@@ -1,0 +1,144 @@
+// An author's edit loop with the real previewer and player: the scene file
+// is saved again and again, broken, hung or fine, and reloads come fast. The
+// previewer never crashes, never stays hung, keeps the navigated view and
+// shows the next good save.
+
+#include "running_previewer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = PLAYER_FIXTURE_DIR;
+const fs::path kArtifacts = fs::path(ARTIFACT_DIR) / "player";
+constexpr const char* kFileReload = "32771";
+constexpr const char* kFileReloadOnChange = "32772";
+constexpr const char* kFileExit = "57665";
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Saved as editors save: written beside, renamed over.
+void Save(const fs::path& scene, const std::string& text) {
+    const fs::path written = scene.parent_path() / ".saving";
+    std::ofstream(written, std::ios::binary) << text;
+    fs::rename(written, scene);
+}
+
+// The previewer's web processes: its children running the page.
+std::vector<int> WebProcesses(int previewer) {
+    std::vector<int> pids;
+    std::istringstream lines(RunProgram({"pgrep", "-P", std::to_string(previewer), "-f", "WebKitWebProcess"}).out);
+    for (std::string line; std::getline(lines, line);) pids.push_back(std::stoi(line));
+    return pids;
+}
+
+bool Gone(int pid) { return ::kill(pid, 0) != 0; }
+
+// The colour at the grab's corner, where the sky shows.
+Rgb SkyOf(const std::string& grab) {
+    return Rgb{static_cast<std::uint8_t>(grab[0]), static_cast<std::uint8_t>(grab[1]),
+               static_cast<std::uint8_t>(grab[2])};
+}
+
+class EditLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+        Save(scene, Contents(kFixtures / "box_on_blue.x3d"));
+    }
+
+    TempDir dir;
+    const fs::path scene = dir / "scene.x3d";
+};
+
+TEST_F(EditLoop, AHungScriptIsStoppedTheMenuAnswersAndTheNextGoodSaveIsShown) {
+    Save(scene, Contents(kFixtures / "hung_script.x3d"));
+    RunningPreviewer previewer(scene);
+    ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "did not return within") > 0; }, 60s))
+        << previewer.Trace();
+    EXPECT_TRUE(previewer.WaitForView([](const std::string& view) { return !Looks(SkyOf(view), kYellow); }))
+        << "the view says the script was stopped";
+    previewer.Save(kArtifacts / "hung-script.png");
+
+    // The window's commands are handled meanwhile: Reload on Change off and on again.
+    ASSERT_EQ(previewer.Send(kFileReloadOnChange, "0").status, 0);
+    ASSERT_EQ(previewer.Send(kFileReloadOnChange, "0").status, 0);
+    const auto hive = previewer.Hive();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& entry : fs::recursive_directory_iterator(hive)) {
+                if (entry.path().filename() == "ReloadOnChange") return Contents(entry.path()) == std::string("1\0", 2);
+            }
+            return false;
+        },
+        30s));
+
+    const auto saved = std::chrono::steady_clock::now();
+    Save(scene, Contents(kFixtures / "box_on_blue.x3d"));
+    ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: drawn") > 0; }, 60s))
+        << previewer.Trace();
+    const auto shown = previewer.WaitForView([](const std::string& view) { return Looks(SkyOf(view), kBlue); });
+    std::printf("good save shown %.1f s after the save\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - saved).count());
+    EXPECT_TRUE(shown) << previewer.Trace();
+
+    const std::vector<int> web = WebProcesses(previewer.Process().Pid());
+    ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
+    EXPECT_EQ(previewer.Process().Wait(), 0);
+    for (const int pid : web) EXPECT_TRUE(WaitUntil([&] { return Gone(pid); }, 10s)) << "web process " << pid;
+}
+
+TEST_F(EditLoop, ABrokenSaveBetweenTwoGoodOnesKeepsTheNavigatedView) {
+    RunningPreviewer previewer(scene);
+    ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
+    const std::string initial = previewer.GrabAtRest();
+    previewer.Drag(60, 25);
+    const auto navigated =
+        previewer.WaitForView([&](const std::string& view) { return Difference(initial, view) > 0.01; });
+    ASSERT_TRUE(navigated) << "the drag turned the view";
+
+    const std::string good = Contents(scene);
+    Save(scene, good.substr(0, good.size() / 2));
+    ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: failed") > 0; }, 60s))
+        << previewer.Trace();
+    Save(scene, good);
+    ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: drawn") > 1; }, 60s))
+        << previewer.Trace();
+    const auto kept =
+        previewer.WaitForView([&](const std::string& view) { return Difference(*navigated, view) < 0.002; });
+    previewer.Save(kArtifacts / "after-broken-save.png");
+    EXPECT_TRUE(kept) << "differs by " << Difference(*navigated, previewer.Grab());
+
+    ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
+    EXPECT_EQ(previewer.Process().Wait(), 0);
+}
+
+TEST_F(EditLoop, TenReloadsInASecondThenExitEndCleanly) {
+    RunningPreviewer previewer(scene);
+    ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(previewer.Send(kFileReload, "0").status, 0);
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
+    EXPECT_EQ(previewer.Process().Wait(), 0) << previewer.Trace();
+}
+
+}  // namespace
