@@ -3,6 +3,7 @@
 #include "platform/com/component_creation.h"
 #include "platform/com/wide_text.h"
 
+#include <wx/arrstr.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
@@ -24,6 +25,22 @@ namespace {
 template <class T>
 bool Failed(com::HRESULT status, const ComPtr<T>& object) {
     return FAILED(status) || !object;
+}
+
+// Lines no wider than `width` where the text has spaces; paths stay whole.
+wxString WrappedText(wxDC& dc, const std::string& text, int width) {
+    wxString wrapped;
+    wxString line;
+    for (const wxString& word : wxSplit(wxString::FromUTF8(text), ' ', '\0')) {
+        const wxString longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && dc.GetTextExtent(longer).x > width) {
+            wrapped += line + "\n";
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return wrapped + line;
 }
 
 }  // namespace
@@ -64,8 +81,8 @@ void CPlayerHostView::OnPaint(wxPaintEvent&) {
     if (!m_strCreationError.empty()) {
         const wxRect text = ControlRect().Deflate(2 * CONTROL_INSET);
         paint.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-        paint.DrawLabel(wxString::FromUTF8("The player could not be created: " + m_strCreationError), text,
-                        wxALIGN_LEFT | wxALIGN_TOP);
+        paint.DrawLabel(WrappedText(paint, "The player could not be created: " + m_strCreationError, text.width),
+                        text, wxALIGN_LEFT | wxALIGN_TOP);
     }
     if (!m_bControlCreated && m_hWndHost == nullptr) {
         CreatePlayerControl();
