@@ -30,11 +30,9 @@ xvfb_pid=
 stop_leftovers() {
     export -n X3DTOOLS_ISOLATED
     local environ
-    for environ in /proc/[0-9]*/environ; do
-        if grep -qzxF "X3DTOOLS_ISOLATED=$place" "$environ" 2>/dev/null; then
-            environ=${environ#/proc/}
-            kill -KILL "${environ%/environ}" 2>/dev/null
-        fi
+    for environ in $(grep -lzxF "X3DTOOLS_ISOLATED=$place" /proc/[0-9]*/environ 2>/dev/null); do
+        environ=${environ#/proc/}
+        kill -KILL "${environ%/environ}" 2>/dev/null
     done
 }
 finish() {
