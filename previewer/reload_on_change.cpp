@@ -75,6 +75,7 @@ void CReloadOnChange::Enable(bool on) {
 }
 
 void CReloadOnChange::OnReloadStarted() {
+    m_loadStillRunning = false;
     m_reloadedFor = std::move(m_changeReloadFor);
     m_changeReloadFor.clear();
     FollowLoad();
@@ -143,40 +144,50 @@ void CReloadOnChange::OnLoadTimer(wxTimerEvent&) {
         WatchLoadedScene();
     }
     if (m_phase == Phase::Loading) {
-        // A reference of our own: the call may outlast the view's.
-        const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
-        if (!browser) {
-            FinishLoad(std::nullopt, {});
-            return;
-        }
-        com::LONG state = 0;
-        com::BSTR reason = nullptr;
-        com::HRESULT status;
-        {
-            CallScope call(m_callDepth);
-            status = browser->GetLoadState(&state, &reason);
-        }
-        const std::string reasonText = com::Utf8FromBstr(reason);
-        com::SysFreeString(reason);
+        const std::optional<LoadOutcome> outcome = AskLoadState();
         // Another reload may have begun while the player answered.
-        if (m_phase != Phase::Loading || browser.Get() != g_spBrowser.Get()) return;
-        if (com::FAILED(status)) {
+        if (m_phase != Phase::Loading) return;
+        if (!outcome) {
             FinishLoad(std::nullopt, {});
-        } else if (state != 0 && !m_view.IsRestorePending()) {
+        } else if (outcome->state != 0 && !m_view.IsRestorePending()) {
             // The next save must not come before the restore: the view would go.
-            FinishLoad(state, reasonText);
+            FinishLoad(outcome->state, outcome->reason);
         } else if (pastBound) {
+            // Saves are no longer held back, but how the load ends is still told.
             FinishLoad(std::nullopt, {});
+            m_loadStillRunning = outcome->state == 0;
         }
         return;
     }
     if (m_phase == Phase::ReadingLoadedFiles) {
         ReadLoadedFiles();
-        if (--m_loadedFilesPollsLeft <= 0) {
+        if (m_loadStillRunning) {
+            const std::optional<LoadOutcome> outcome = AskLoadState();
+            if (!outcome || outcome->state != 0) m_loadStillRunning = false;
+            if (outcome && outcome->state == 2) ShowStatus(LoadFailedText(outcome->reason), false);
+        }
+        if (--m_loadedFilesPollsLeft <= 0 && !m_loadStillRunning) {
             m_loadTimer.Stop();
             m_phase = Phase::Idle;
         }
     }
+}
+
+std::optional<CReloadOnChange::LoadOutcome> CReloadOnChange::AskLoadState() {
+    // A reference of our own: the call may outlast the view's.
+    const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
+    if (!browser) return std::nullopt;
+    com::LONG state = 0;
+    com::BSTR reason = nullptr;
+    com::HRESULT status;
+    {
+        CallScope call(m_callDepth);
+        status = browser->GetLoadState(&state, &reason);
+    }
+    const std::string reasonText = com::Utf8FromBstr(reason);
+    com::SysFreeString(reason);
+    if (com::FAILED(status) || browser.Get() != g_spBrowser.Get()) return std::nullopt;
+    return LoadOutcome{state, reasonText};
 }
 
 void CReloadOnChange::FinishLoad(std::optional<long> state, const std::string& reason) {

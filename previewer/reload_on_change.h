@@ -57,6 +57,10 @@ public:
 
 private:
     enum class Phase { Idle, AwaitingPlayer, Loading, ReadingLoadedFiles };
+    struct LoadOutcome {
+        long state;
+        std::string reason;
+    };
 
     // The view has reloaded, for whatever reason (File > Reload, another
     // program's command, a change): changes wait for its load; a new scene
@@ -69,6 +73,9 @@ private:
     void FollowLoad();
     void WatchLoadedScene();
     void FinishLoad(std::optional<long> state, const std::string& reason);
+    // The view's player's load state; none without a player or an answer,
+    // or when another player has come meanwhile.
+    std::optional<LoadOutcome> AskLoadState();
     void ReadLoadedFiles();
     // The files to watch from now on; the status follows when it shows the count.
     void WatchFiles(std::vector<std::filesystem::path> files);
@@ -86,6 +93,7 @@ private:
     Phase m_phase = Phase::Idle;
     std::chrono::steady_clock::time_point m_loadStart;
     int m_loadedFilesPollsLeft = 0;
+    bool m_loadStillRunning = false;  // past the bound, not yet shown or failed
     int m_callDepth = 0;  // calls into the player wait in a nested event loop
     bool m_statusIsWatching = false;
     wxTimer m_quietTimer;

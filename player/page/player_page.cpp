@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace player {
 namespace {
@@ -205,7 +206,8 @@ void PlayerPage::StartLoad() {
     const int number = m_loadNumber;
     const auto settle = [weak = weak_from_this(), number](BridgeResult result) {
         const auto self = weak.lock();
-        if (!self || self->m_loadNumber != number || result.ok) return;
+        // A page that has stopped has said why; the call's failure only echoes it.
+        if (!self || self->m_loadNumber != number || result.ok || self->m_dead) return;
         self->m_state = LoadState::Failed;
         self->m_error = result.error;
         Trace("failed", result.error);
@@ -264,12 +266,14 @@ void PlayerPage::EndUnanswering(std::chrono::milliseconds bound) {
     m_error = "The scene's script did not return within " + std::to_string(seconds) + " s";
     std::fprintf(stderr, "pelorinpr: %s: %s; the player was stopped\n", m_scenePath.c_str(), m_error.c_str());
     std::fflush(stderr);
+    Trace("failed", m_error);
     m_state = LoadState::Failed;
     m_dead = true;
     m_loadPending = false;
     m_endedByUs = true;
+    // The notice needs a web process of its own: it comes once this one is gone.
+    m_noticeAfterEnd = true;
     webkit_web_view_terminate_web_process(m_view);
-    ShowNotice(m_error, "Save the scene again, or use File > Reload, to show it anew.");
 }
 
 void PlayerPage::StartHeartbeat() {
@@ -318,6 +322,7 @@ void PlayerPage::Retire() {
     m_loadPending = false;
     if (m_heartbeatTimer != 0) g_source_remove(m_heartbeatTimer);
     m_heartbeatTimer = 0;
+    m_noticeAfterEnd = false;
     if (m_dead && !m_endedByUs) return;
     m_dead = true;
     m_endedByUs = true;
@@ -368,8 +373,13 @@ void PlayerPage::TraceFrameRate() {
 }
 
 void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
-    // Ended on purpose: the reason is already told.
-    if (m_endedByUs) return;
+    // Ended on purpose: said once it is gone, where there is something to say.
+    if (m_endedByUs) {
+        if (std::exchange(m_noticeAfterEnd, false)) {
+            ShowNotice(m_error, "Save the scene again, or use File > Reload, to show it anew.");
+        }
+        return;
+    }
     m_dead = true;
     m_loadPending = false;
     m_state = LoadState::Failed;

@@ -100,6 +100,7 @@ private:
     bool m_dead = false;
     bool m_loadPending = false;
     bool m_endedByUs = false;
+    bool m_noticeAfterEnd = false;
     bool m_used = false;
     int m_loadNumber = 0;
     guint m_frameRateTimer = 0;

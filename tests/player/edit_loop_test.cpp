@@ -57,6 +57,8 @@ Rgb SkyOf(const std::string& grab) {
                static_cast<std::uint8_t>(grab[2])};
 }
 
+constexpr Rgb kNoticePage{255, 255, 255};
+
 class EditLoop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,9 +75,13 @@ TEST_F(EditLoop, AHungScriptIsStoppedTheMenuAnswersAndTheNextGoodSaveIsShown) {
     RunningPreviewer previewer(scene);
     ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "did not return within") > 0; }, 60s))
         << previewer.Trace();
-    EXPECT_TRUE(previewer.WaitForView([](const std::string& view) { return !Looks(SkyOf(view), kYellow); }))
+    // The notice is dark text on a light page, where the scene's sky was yellow.
+    EXPECT_TRUE(previewer.WaitForView([](const std::string& view) { return Looks(SkyOf(view), kNoticePage); }))
         << "the view says the script was stopped";
     previewer.Save(kArtifacts / "hung-script.png");
+    EXPECT_EQ(Occurrences(previewer.Trace(), "pelorin-player: failed The scene's script did not return within 30 s"),
+              1u)
+        << previewer.Trace();
 
     // The window's commands are handled meanwhile: Reload on Change off and on again.
     ASSERT_EQ(previewer.Send(kFileReloadOnChange, "0").status, 0);
