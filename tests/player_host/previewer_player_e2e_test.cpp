@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -71,13 +72,19 @@ protected:
         }
         return calls;
     }
-    // Keys pressed on the previewer's window, as a user types them.
-    void Type(const std::string& window, const std::vector<std::string>& keys) {
+    // The File menu opened by its mnemonic, as a user does, and `item` (its
+    // key) pressed once the menu shows: one more window of the previewer.
+    void ChooseFromFileMenu(const std::string& window, int pid, const std::string& item) {
+        const auto windows = [&] {
+            const std::string found =
+                Run({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""}).out;
+            return std::count(found.begin(), found.end(), '\n');
+        };
+        const auto before = windows();
         ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", window}).status, 0);
-        for (const std::string& key : keys) {
-            ASSERT_EQ(Run({"xdotool", "key", key}).status, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
+        ASSERT_EQ(Run({"xdotool", "key", "alt+f"}).status, 0);
+        ASSERT_TRUE(WaitFor([&] { return windows() > before; })) << "the File menu never showed";
+        ASSERT_EQ(Run({"xdotool", "key", item}).status, 0);
     }
 
     TempDir m_dir;
@@ -101,7 +108,7 @@ TEST_F(PreviewerWithPlayer, MenuReloadAndExternalReloadCarryTheAvatarToTheNewPla
     EXPECT_EQ(Run({"timeout", "-k", "5", "20", "import", "-window", window, shot}).status, 0);
 
     // File > Reload: the menu by its mnemonic, its first item.
-    Type(window, {"alt+f", "Return"});
+    ChooseFromFileMenu(window, previewer.Pid(), "Return");
     ASSERT_TRUE(WaitFor([&] { return Logged("field:set_restoreWR/1 SetBoolValue@15(1)"); })) << previewer.Err();
 
     // Another program names a new scene and asks for the reload.
@@ -114,7 +121,7 @@ TEST_F(PreviewerWithPlayer, MenuReloadAndExternalReloadCarryTheAvatarToTheNewPla
     ASSERT_TRUE(WaitFor([&] { return Logged("field:set_restoreWR/2 SetBoolValue@15(1)"); })) << previewer.Err();
 
     // File > Exit.
-    Type(window, {"alt+f", "x"});
+    ChooseFromFileMenu(window, previewer.Pid(), "x");
     EXPECT_EQ(previewer.Wait(), 0);
     EXPECT_EQ(previewer.Out(), "") << "no creation failed";
 
