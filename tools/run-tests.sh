@@ -16,6 +16,10 @@ trap 'rm -rf -- "$suite"' EXIT
 for folder in data config cache runtime hive tmp; do
   mkdir -m 700 "$suite/$folder"
 done
+# Tests that act as another user check what that user is refused, so their
+# temporary folders must be reachable as under /tmp.
+chmod 711 "$suite"
+chmod 1777 "$suite/tmp"
 export XDG_DATA_HOME="$suite/data" XDG_CONFIG_HOME="$suite/config" XDG_CACHE_HOME="$suite/cache"
 export XDG_RUNTIME_DIR="$suite/runtime" PELORIN_HIVE="$suite/hive"
 # Whatever a test killed at its time limit leaves in temporary folders goes too.
