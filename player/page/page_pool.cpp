@@ -17,7 +17,8 @@ std::shared_ptr<PlayerPage>& PagePool::Spare() {
 std::shared_ptr<PlayerPage> PagePool::Take() {
     std::shared_ptr<PlayerPage> page = std::move(Spare());
     Spare().reset();
-    if (page && (page->Used() || !page->Healthy())) {
+    // A spare still starting is as good as a new page, and further along.
+    if (page && (page->Used() || page->Stopped())) {
         page->Retire();
         page.reset();
     }

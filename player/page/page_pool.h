@@ -13,7 +13,7 @@ namespace player {
 
 class PagePool {
 public:
-    // The spare when it is fresh and healthy, else a new page; another
+    // The spare when it is fresh and running, else a new page; another
     // spare is prepared a moment later.
     static std::shared_ptr<PlayerPage> Take();
     // Ends a page whose control has gone.

@@ -51,6 +51,8 @@ public:
     void Retire();
     // Ready to show a scene: X_ITE is up and its web process alive.
     bool Healthy() const { return m_ready && !m_dead; }
+    // Its web process has ended, or been ended: it shows nothing any more.
+    bool Stopped() const { return m_dead; }
     // Has been given a scene to load: no longer fresh.
     bool Used() const { return m_used; }
 
