@@ -85,6 +85,8 @@ TEST(PreviewerWithRealPlayer, KilledWebProcessIsReportedAndReloadShowsTheSceneAg
 // frame or its error, then File > Exit; none may hang or crash the previewer.
 TEST(PreviewerWithRealPlayer, OpensEveryCorpusFile) {
     std::vector<fs::path> scenes;
+    // The corpus lies beside the checkout, not in it.
+    if (!fs::is_directory(CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << CORPUS_DIR;
     for (const auto& entry : fs::recursive_directory_iterator(CORPUS_DIR)) {
         if (entry.is_regular_file() && entry.path().extension() == ".x3d") scenes.push_back(entry.path());
     }
