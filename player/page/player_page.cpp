@@ -182,7 +182,6 @@ void PlayerPage::Start() {
 }
 
 void PlayerPage::Load(const std::filesystem::path& path) {
-    m_used = true;
     m_userView.clear();
     m_scenePath = path;
     m_roots.scene = path.parent_path();

@@ -54,7 +54,7 @@ public:
     // Its web process has ended, or been ended: it shows nothing any more.
     bool Stopped() const { return m_dead; }
     // Has been given a scene to load: no longer fresh.
-    bool Used() const { return m_used; }
+    bool Used() const { return m_loadNumber > 0; }
 
     // The page may forget the object behind `handle`. Does not wait: it is
     // called as the object holding the handle goes, where no events may run.
@@ -103,7 +103,6 @@ private:
     bool m_loadPending = false;
     bool m_endedByUs = false;
     bool m_noticeAfterEnd = false;
-    bool m_used = false;
     int m_loadNumber = 0;
     guint m_frameRateTimer = 0;
     guint m_heartbeatTimer = 0;

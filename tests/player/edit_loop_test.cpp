@@ -114,10 +114,7 @@ TEST_F(EditLoop, AHungScriptIsStoppedTheMenuAnswersAndTheNextGoodSaveIsShown) {
 TEST_F(EditLoop, ABrokenSaveBetweenTwoGoodOnesKeepsTheNavigatedView) {
     RunningPreviewer previewer(scene);
     ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
-    const std::string initial = previewer.GrabAtRest();
-    previewer.Drag(60, 25);
-    const auto navigated =
-        previewer.WaitForView([&](const std::string& view) { return Difference(initial, view) > 0.01; });
+    const auto navigated = previewer.TurnByDrag();
     ASSERT_TRUE(navigated) << "the drag turned the view";
 
     const std::string good = Contents(scene);

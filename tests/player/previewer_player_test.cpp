@@ -35,10 +35,7 @@ TEST(PreviewerWithRealPlayer, NavigatedViewIsRedrawnTheSameAfterFileReload) {
         SCOPED_TRACE(c.scene);
         RunningPreviewer previewer(kFixtures / c.scene);
         ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
-        const std::string initial = previewer.GrabAtRest();
-        previewer.Drag(60, 25);
-        const auto navigated =
-            previewer.WaitForView([&](const std::string& view) { return Difference(initial, view) > 0.01; });
+        const auto navigated = previewer.TurnByDrag();
         ASSERT_TRUE(navigated) << "the drag turned the view";
 
         ASSERT_EQ(previewer.Send(kFileReload, "0").status, 0);

@@ -35,6 +35,9 @@ inline std::size_t Occurrences(const std::string& text, const std::string& what)
     return count;
 }
 
+// The share of bytes two grabs of the same window differ in (below).
+inline double Difference(const std::string& a, const std::string& b);
+
 class RunningPreviewer {
 public:
     explicit RunningPreviewer(const std::filesystem::path& scene) {
@@ -105,6 +108,13 @@ public:
             },
             bound);
         return shown ? std::optional(previous) : std::nullopt;
+    }
+    // The view as a user turns it: a drag from the view at rest, then the
+    // turned view once it has come to rest; none when it never turned.
+    std::optional<std::string> TurnByDrag() {
+        const std::string initial = GrabAtRest();
+        Drag(60, 25);
+        return WaitForView([&](const std::string& view) { return Difference(initial, view) > 0.01; });
     }
     // The view once it has come to rest.
     std::string GrabAtRest() {
