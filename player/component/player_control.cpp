@@ -1,8 +1,6 @@
 #include "player_control.h"
 
-#include "player/page/page_pool.h"
 #include "player/scene_access/player_browser.h"
-#include "player/state/view_memory.h"
 
 #include <wx/nativewin.h>
 
@@ -62,13 +60,11 @@ com::HRESULT PlayerControl::Invoke(com::DISPID member, com::REFIID, com::LCID, c
 
 com::HRESULT PlayerControl::Attach(wxWindow* host, com::LONG width, com::LONG height) {
     if (host == nullptr || m_window != nullptr) return com::E_UNEXPECTED;
-    m_session->page = PagePool::Take();
     // The window destroys the widget it is given when it goes; the page
-    // must survive it, so the window gets a box holding the page instead.
-    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_pack_start(GTK_BOX(box), m_session->page->Widget(), TRUE, TRUE, 0);
-    gtk_widget_show_all(box);
-    m_window = new wxNativeWindow(host, wxID_ANY, box);
+    // must outlive it, so the window gets a box holding the page instead.
+    m_session->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    m_session->ShowFreshPage();
+    m_window = new wxNativeWindow(host, wxID_ANY, m_session->box);
     m_window->SetSize(0, 0, width, height);
     return com::S_OK;
 }
@@ -79,18 +75,10 @@ com::HRESULT PlayerControl::SetSize(com::LONG width, com::LONG height) {
 }
 
 com::HRESULT PlayerControl::Detach() {
-    std::shared_ptr<PlayerPage> page = std::move(m_session->page);
-    m_session->page.reset();
-    if (!page) return com::S_OK;
-    // Only what the page has already told: nothing here may wait for it.
-    if (!page->ScenePath().empty()) ViewMemory::Instance().RememberView(page->ScenePath(), page->UserView());
-    // The page's widget stays ours: out of the box before the window goes.
-    if (GtkWidget* parent = gtk_widget_get_parent(page->Widget())) {
-        gtk_container_remove(GTK_CONTAINER(parent), page->Widget());
-    }
+    m_session->EndPage();
+    m_session->box = nullptr;
     if (m_window != nullptr) m_window->Destroy();
     m_window = nullptr;
-    PagePool::Give(std::move(page));
     return com::S_OK;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // What the objects of one control instance share: the page while the
-// control shows it. When the control goes, the page moves on (to the next
-// instance) and every object of this instance fails from then on.
+// control shows it. When the control goes, the page is ended and every
+// object of this instance fails from then on; so does every object of a
+// page the instance has since put a fresh one in place of.
 
 #include "player/page/player_page.h"
+
+#include <gtk/gtk.h>
 
 #include <memory>
 
@@ -11,6 +14,19 @@ namespace player {
 
 struct PlayerSession {
     std::shared_ptr<PlayerPage> page;
+    GtkWidget* box = nullptr;  // where the control shows its page; the host window owns it
+    // The host's updates still open: they stay open across a load, and so
+    // across the fresh page the load gets.
+    int openUpdates = 0;
+
+    // Puts a page from the pool in the box.
+    void ShowFreshPage();
+    // Takes the page out of the box and ends it, keeping what it told of
+    // the user's view.
+    void EndPage();
+    // Every load starts in a page no scene has touched: whatever an earlier
+    // scene's scripts left running or stored goes with its page.
+    void RenewUsedPage();
 };
 
 using SessionRef = std::shared_ptr<PlayerSession>;

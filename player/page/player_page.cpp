@@ -1,5 +1,7 @@
 #include "player_page.h"
 
+#include "page_message.h"
+#include "printable_text.h"
 #include "web_context.h"
 
 #include "player/state/view_memory.h"
@@ -15,9 +17,6 @@
 namespace player {
 namespace {
 
-// A view is a few numbers and a viewpoint's name.
-constexpr std::size_t kMaxViewBytes = 4096;
-
 constexpr const char* kChannel = "pelorin";
 
 std::string Property(JSCValue* object, const char* name) {
@@ -30,21 +29,6 @@ std::string Property(JSCValue* object, const char* name) {
     }
     if (property != nullptr) g_object_unref(property);
     return text;
-}
-
-// The load a notice is about: a whole number the component gave, none for
-// anything else a message may hold.
-std::optional<int> LoadNumber(JSCValue* message) {
-    JSCValue* load = jsc_value_object_get_property(message, "load");
-    std::optional<int> number;
-    if (load != nullptr && jsc_value_is_number(load)) {
-        const double value = jsc_value_to_double(load);
-        if (value >= 1 && value <= std::numeric_limits<int>::max() && value == std::floor(value)) {
-            number = static_cast<int>(value);
-        }
-    }
-    if (load != nullptr) g_object_unref(load);
-    return number;
 }
 
 // GVariant strings must be UTF-8; file names need not be.
@@ -168,8 +152,12 @@ void PlayerPage::Start() {
         nullptr);
     // With tracing on, the page's console shows too.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, Tracing());
+    // Ephemeral: what a scene stores (local storage, cookies, caches) stays
+    // in this page's memory and goes with it, never reaching the next page
+    // or the disk.
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", PlayerWebContext::Instance().Context(),
-                                          "user-content-manager", content, "settings", settings, nullptr));
+                                          "user-content-manager", content, "settings", settings, "is-ephemeral",
+                                          TRUE, nullptr));
     g_object_ref_sink(m_view);
     g_object_unref(settings);
     g_object_unref(content);
@@ -181,10 +169,16 @@ void PlayerPage::Start() {
     webkit_web_view_load_uri(m_view, std::string(kPageUrl).c_str());
 }
 
-void PlayerPage::Load(const std::filesystem::path& path) {
+void PlayerPage::Load(const std::filesystem::path& path, int openUpdates) {
     m_userView.clear();
+    m_openUpdates = openUpdates;
     m_scenePath = path;
-    m_roots.scene = path.parent_path();
+    // Served from where the file really lies: a link's own folder is not
+    // the scene's, and only the real folder's files are served.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    m_servedScene = error ? path : real;
+    m_roots.scene = m_servedScene.parent_path();
     m_loadedFiles.clear();
     m_error.clear();
     m_state = LoadState::Loading;
@@ -218,7 +212,8 @@ void PlayerPage::StartLoad() {
     }
     const ViewMemory& memory = ViewMemory::Instance();
     CallAsync("load",
-              {SceneUrl(m_scenePath), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(), std::to_string(number)},
+              {SceneUrl(m_servedScene), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(), std::to_string(number),
+               std::to_string(m_openUpdates)},
               settle);
 }
 
@@ -328,10 +323,21 @@ void PlayerPage::Retire() {
     webkit_web_view_terminate_web_process(m_view);
 }
 
-void PlayerPage::OnMessage(const std::string& kind, const std::string& text, std::optional<int> load) {
+void PlayerPage::OnMessage(const PageMessage& message) {
+    const std::string& kind = message.kind;
+    const std::string& text = message.text;
+    const std::optional<int> load = message.load;
     Trace(kind, text);
-    // A notice of an earlier load may still be on its way, and a scene's
-    // script can post on the channel too: only this load's number counts.
+    // The page is fresh when it says it is ready: no scene has run in it
+    // yet to tell a key of its own.
+    if (kind == "ready") {
+        if (m_ready || !IsChannelKey(message.key)) return;
+        m_channelKey = message.key;
+    } else if (m_channelKey.empty() || message.key != m_channelKey) {
+        return;
+    }
+    // A notice of an earlier load may still be on its way: only this load's
+    // number counts.
     if ((kind == "drawn" || kind == "failed") && load != m_loadNumber) return;
     if (kind == "ready") {
         m_ready = true;
@@ -345,12 +351,12 @@ void PlayerPage::OnMessage(const std::string& kind, const std::string& text, std
         m_error = text;
     } else if (kind == "view") {
         // Kept for the next instance of the same file: only a view of this
-        // load once it is shown, and of a sensible size.
-        if (load == m_loadNumber && m_state == LoadState::Shown && text.size() <= kMaxViewBytes) m_userView = text;
+        // load once it is shown.
+        if (load == m_loadNumber && m_state == LoadState::Shown) m_userView = text;
     } else if (kind == "avatar") {
         ViewMemory::Instance().SaveAvatar(text);
     } else if (kind == "print") {
-        std::fputs(text.c_str(), stdout);
+        std::fputs(PrintableText(text).c_str(), stdout);
         std::fflush(stdout);
     }
 }
@@ -386,6 +392,8 @@ void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
                   ? "The player ran out of memory and stopped."
                   : "The player's web process ended unexpectedly.";
     Trace("gone", m_error);
+    std::fprintf(stderr, "pelorinpr: %s: %s\n", m_scenePath.c_str(), m_error.c_str());
+    std::fflush(stderr);
     ShowNotice(m_error, "Use File > Reload to start it again.");
 }
 
@@ -397,10 +405,8 @@ void PlayerPage::ShowNotice(const std::string& title, const std::string& text) {
 }
 
 void PlayerPage::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-    JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (!jsc_value_is_object(message)) return;
-    static_cast<PlayerPage*>(self)->OnMessage(Property(message, "kind"), Property(message, "text"),
-                                              LoadNumber(message));
+    const std::optional<PageMessage> message = ReadPageMessage(webkit_javascript_result_get_js_value(result));
+    if (message) static_cast<PlayerPage*>(self)->OnMessage(*message);
 }
 
 void PlayerPage::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {

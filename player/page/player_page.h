@@ -6,6 +6,7 @@
 // it: when the control goes, a healthy page waits for the next one.
 
 #include "bridge_result.h"
+#include "page_message.h"
 #include "scheme_files.h"
 
 #include <webkit2/webkit2.h>
@@ -31,8 +32,9 @@ public:
 
     GtkWidget* Widget() const { return GTK_WIDGET(m_view); }
 
-    // Starts loading the scene at `path` (absolute); does not wait.
-    void Load(const std::filesystem::path& path);
+    // Starts loading the scene at `path` (absolute); does not wait. The
+    // host's `openUpdates` (begun, not yet ended) stay open in the page.
+    void Load(const std::filesystem::path& path, int openUpdates);
     const std::filesystem::path& ScenePath() const { return m_scenePath; }
     LoadState State() const { return m_state; }
     const std::string& LoadError() const { return m_error; }
@@ -76,7 +78,7 @@ private:
     void StartLoad();
     void CallAsync(const std::string& name, const std::vector<std::string>& args,
                    std::function<void(BridgeResult)> done);
-    void OnMessage(const std::string& kind, const std::string& text, std::optional<int> load);
+    void OnMessage(const PageMessage& message);
     void OnProcessGone(WebKitWebProcessTerminationReason reason);
     void ShowNotice(const std::string& title, const std::string& text);
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound);
@@ -95,15 +97,18 @@ private:
     WebKitWebView* m_view = nullptr;
     ServedRoots m_roots;
     std::filesystem::path m_scenePath;
+    std::filesystem::path m_servedScene;  // the scene file with every link resolved
     std::vector<std::filesystem::path> m_loadedFiles;
     LoadState m_state = LoadState::Shown;
     std::string m_error;
+    std::string m_channelKey;  // what the page's own messages carry
     bool m_ready = false;
     bool m_dead = false;
     bool m_loadPending = false;
     bool m_endedByUs = false;
     bool m_noticeAfterEnd = false;
     int m_loadNumber = 0;
+    int m_openUpdates = 0;
     guint m_frameRateTimer = 0;
     guint m_heartbeatTimer = 0;
     std::optional<std::chrono::steady_clock::time_point> m_beatSent;  // unanswered since

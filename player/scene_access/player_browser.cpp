@@ -77,12 +77,16 @@ com::HRESULT PlayerBrowser::ReplaceScene(IX3DScene* scene) {
 
 com::HRESULT PlayerBrowser::BeginUpdate() {
     const SelfReference hold(*this);
-    return StatusResult(CallPage(m_session, "beginUpdate"));
+    const com::HRESULT status = StatusResult(CallPage(m_session, "beginUpdate"));
+    if (com::SUCCEEDED(status)) ++m_session->openUpdates;
+    return status;
 }
 
 com::HRESULT PlayerBrowser::EndUpdate() {
     const SelfReference hold(*this);
-    return StatusResult(CallPage(m_session, "endUpdate"));
+    const com::HRESULT status = StatusResult(CallPage(m_session, "endUpdate"));
+    if (com::SUCCEEDED(status)) --m_session->openUpdates;
+    return status;
 }
 
 com::HRESULT PlayerBrowser::FirstViewpoint() {
@@ -101,15 +105,15 @@ com::HRESULT PlayerBrowser::Print(LPCOLESTR text) {
 }
 
 com::HRESULT PlayerBrowser::LoadScene(BSTR path) {
-    const std::shared_ptr<PlayerPage> page = m_session->page;
-    if (!page) return com::E_FAIL;
+    if (!m_session->page) return com::E_FAIL;
     const std::string text = com::Utf8FromBstr(path);
     // No file named: the view stays empty.
     if (text.empty()) return com::S_OK;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(text, error);
     if (error) return com::E_INVALIDARG;
-    page->Load(absolute.lexically_normal());
+    m_session->RenewUsedPage();
+    m_session->page->Load(absolute.lexically_normal(), m_session->openUpdates);
     return com::S_OK;
 }
 

@@ -1,14 +1,22 @@
 // The one way between the component and X_ITE. The component calls
 // `pelorinBridge.call(name, args)` (args: an array of strings) and gets back
 // {ok, value, error}, value always a string; the page tells the component
-// what happens by messages on the "pelorin" channel: {kind, text}, and
-// {kind, text, load} for what happened to a load, with the number the
+// what happens by messages on the "pelorin" channel: {kind, text, key}, and
+// {kind, text, load, key} for what happened to a load, with the number the
 // component gave it: a notice of an earlier load may still be on its way.
 "use strict";
 
 (() => {
-   const post = (kind, text = "", load = undefined) =>
-      window.webkit.messageHandlers.pelorin.postMessage({ kind, text: String(text), load });
+   // A scene's scripts reach the page's global object and so the channel
+   // too. Every message carries a key that only this closure knows, told
+   // once with "ready", before any scene runs; the component drops what
+   // comes without it. The channel's function is taken now, so a scene
+   // cannot put its own in its place and read the key.
+   const channel = window.webkit.messageHandlers.pelorin;
+   const send    = channel.postMessage.bind(channel);
+   const key     = Array.from(crypto.getRandomValues(new Uint32Array(4)), n => n.toString(16).padStart(8, "0")).join("");
+
+   const post = (kind, text = "", load = undefined) => send({ kind, text: String(text), load, key });
 
    const canvas = () => document.querySelector("x3d-canvas");
 
@@ -148,6 +156,36 @@
       post("view", view, shownLoad);
    }
 
+   // A view as captureView makes it, or null. A view handed back by the
+   // component was told by an earlier page: only numbers where numbers
+   // belong may move the viewer.
+   function viewFrom (text)
+   {
+      let view;
+
+      try
+      {
+         view = JSON.parse(text);
+      }
+      catch
+      {
+         return null;
+      }
+
+      const numbers = (value, count) => Array.isArray(value) && value.length === count && value.every(Number.isFinite);
+
+      if (view === null || typeof view !== "object")
+         return null;
+
+      if (!numbers(view.position, 3) || !numbers(view.orientation, 4) || !numbers(view.centerOfRotation, 3))
+         return null;
+
+      if (!Number.isFinite(view.fieldOfViewScale) || typeof view.viewpoint !== "string" || typeof view.viewer !== "string")
+         return null;
+
+      return view;
+   }
+
    const nextFrame = () => new Promise(resolve => requestAnimationFrame(() => resolve()));
 
    async function applyView (view)
@@ -272,14 +310,16 @@
       return "";
    }
 
-   async function load (url, name, view, avatar, numberText)
+   async function load (url, name, view, avatar, numberText, openUpdatesText)
    {
       const number = Number(numberText);
+
+      openUpdates = Number(openUpdatesText);
 
       loadNumber = number;
       shownLoad = 0;
       toldView = "";
-      savedAvatar = avatar ? JSON.parse(avatar) : savedAvatar;
+      savedAvatar = viewFrom(avatar);
       forgetScenesBut(null);
       dropHeldChanges();
       hideMessage();
@@ -308,8 +348,7 @@
       forgetScenesBut(browser.currentScene);
       watchContract(browser.currentScene);
 
-      if (view)
-         await applyView(JSON.parse(view));
+      await applyView(viewFrom(view));
 
       await afterDrawn();
 
@@ -555,7 +594,8 @@
       handleCount: () => String(handles.size),
    };
 
-   window.pelorinBridge = {
+   // Fixed in place: a scene cannot answer the component's calls itself.
+   Object.defineProperty(window, "pelorinBridge", { value: Object.freeze({
       async call (name, args)
       {
          try
@@ -575,5 +615,5 @@
             return { ok: false, value: "", error: reason(error) };
          }
       },
-   };
+   }) });
 })();

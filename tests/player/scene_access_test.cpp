@@ -183,19 +183,6 @@ TEST_F(SceneAccess, UnreadableFilesShowTheirReasonAndTheNextLoadWorks) {
     EXPECT_TRUE(CentreBecomes(kRed));
 }
 
-TEST_F(SceneAccess, LoadNoticesWithoutTheRightLoadNumberAreIgnored) {
-    StdoutCapture output;
-    const com::LONG told = Load(kFixtures / "posts_notices.x3d");
-    const bool shown = CentreBecomes(kRed);
-    const com::LONG next = Load(kFixtures / "box_on_blue.x3d");
-    const std::string printed = output.Text();
-    EXPECT_EQ(told, 1) << "a notice without this load's number was taken";
-    EXPECT_TRUE(shown);
-    EXPECT_NE(printed.find("telling again the notice of load"), std::string::npos) << "the scene told nothing again";
-    EXPECT_EQ(next, 1) << "a notice of the earlier load was taken for this one";
-    EXPECT_TRUE(CentreBecomes(kRed));
-}
-
 TEST_F(SceneAccess, ObjectsOfAnotherPlayerAreRefused) {
     wxFrame* otherFrame = new wxFrame(nullptr, wxID_ANY, "other player", wxPoint(420, 0), wxSize(400, 300));
     otherFrame->Show();

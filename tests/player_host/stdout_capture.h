@@ -28,14 +28,24 @@ public:
     StdoutCapture(const StdoutCapture&) = delete;
     StdoutCapture& operator=(const StdoutCapture&) = delete;
 
-    // Everything written so far; standard output is the test's again.
+    // Everything written so far; standard output is the test's again, so
+    // the test's own messages show.
     std::string Text() {
         Restore();
+        return Peek();
+    }
+
+    // Everything written so far, while the capture goes on.
+    std::string Peek() const {
         std::string text;
         if (m_file == nullptr) return text;
-        std::rewind(m_file);
+        std::fflush(stdout);
+        // Read by offset: the descriptor's own position is where the next
+        // write lands.
         char block[512];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, m_file)) > 0;) text.append(block, n);
+        for (ssize_t n; (n = ::pread(::fileno(m_file), block, sizeof block, static_cast<off_t>(text.size()))) > 0;) {
+            text.append(block, static_cast<std::size_t>(n));
+        }
         return text;
     }
 

@@ -1,0 +1,33 @@
+#include "player_session.h"
+
+#include "player/page/page_pool.h"
+#include "player/state/view_memory.h"
+
+namespace player {
+
+void PlayerSession::ShowFreshPage() {
+    page = PagePool::Take();
+    gtk_box_pack_start(GTK_BOX(box), page->Widget(), TRUE, TRUE, 0);
+    gtk_widget_show_all(box);
+}
+
+void PlayerSession::EndPage() {
+    std::shared_ptr<PlayerPage> ending = std::move(page);
+    page.reset();
+    if (!ending) return;
+    // Only what the page has already told: nothing here may wait for it.
+    if (!ending->ScenePath().empty()) ViewMemory::Instance().RememberView(ending->ScenePath(), ending->UserView());
+    // The page's widget is ours, not the box's: out before the box goes.
+    if (GtkWidget* parent = gtk_widget_get_parent(ending->Widget())) {
+        gtk_container_remove(GTK_CONTAINER(parent), ending->Widget());
+    }
+    PagePool::Give(std::move(ending));
+}
+
+void PlayerSession::RenewUsedPage() {
+    if (!page || !page->Used() || box == nullptr) return;
+    EndPage();
+    ShowFreshPage();
+}
+
+}  // namespace player

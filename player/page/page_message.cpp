@@ -1,0 +1,113 @@
+#include "page_message.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string_view>
+
+namespace player {
+namespace {
+
+enum class Body { Empty, Text, JsonObject };
+
+struct Kind {
+    std::string_view name;
+    Body body;
+    std::size_t maxBytes;  // longer text is cut, or dropped for a JSON body
+};
+
+// A view is a few numbers and a viewpoint's name; printed lines and
+// reasons are for reading, and a screenful says what there is to say.
+constexpr std::array<Kind, 6> kKinds{{
+    {"ready", Body::Empty, 0},
+    {"drawn", Body::Empty, 0},
+    {"failed", Body::Text, 4096},
+    {"view", Body::JsonObject, 4096},
+    {"avatar", Body::JsonObject, 4096},
+    {"print", Body::Text, 65536},
+}};
+
+// A string property; nothing when it is missing or of another type.
+std::optional<std::string> StringProperty(JSCValue* object, const char* name) {
+    JSCValue* property = jsc_value_object_get_property(object, name);
+    std::optional<std::string> text;
+    if (property != nullptr && jsc_value_is_string(property)) {
+        gchar* chars = jsc_value_to_string(property);
+        if (chars != nullptr) text = chars;
+        g_free(chars);
+    }
+    if (property != nullptr) g_object_unref(property);
+    return text;
+}
+
+// The load number: absent, or a whole number the component could have given.
+bool ReadLoad(JSCValue* object, std::optional<int>& number) {
+    JSCValue* load = jsc_value_object_get_property(object, "load");
+    bool fits = load == nullptr || jsc_value_is_undefined(load);
+    if (load != nullptr && jsc_value_is_number(load)) {
+        const double value = jsc_value_to_double(load);
+        if (value >= 1 && value <= std::numeric_limits<int>::max() && value == std::floor(value)) {
+            number = static_cast<int>(value);
+            fits = true;
+        }
+    }
+    if (load != nullptr) g_object_unref(load);
+    return fits;
+}
+
+bool IsJsonObject(JSCValue* message, const std::string& text) {
+    JSCContext* context = jsc_value_get_context(message);
+    JSCValue* parsed = jsc_value_new_from_json(context, text.c_str());
+    const bool object = parsed != nullptr && jsc_value_is_object(parsed) && !jsc_value_is_array(parsed);
+    if (parsed != nullptr) g_object_unref(parsed);
+    jsc_context_clear_exception(context);
+    return object;
+}
+
+// Cut at a character boundary, so what is left is still UTF-8.
+void Cut(std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    text += "\xE2\x80\xA6\n";
+}
+
+}  // namespace
+
+bool IsChannelKey(const std::string& key) {
+    return key.size() == 32 && std::all_of(key.begin(), key.end(), [](unsigned char c) {
+               return std::isdigit(c) != 0 || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::optional<PageMessage> ReadPageMessage(JSCValue* value) {
+    if (value == nullptr || !jsc_value_is_object(value)) return std::nullopt;
+    PageMessage message;
+    const std::optional<std::string> kindName = StringProperty(value, "kind");
+    const std::optional<std::string> text = StringProperty(value, "text");
+    const std::optional<std::string> key = StringProperty(value, "key");
+    if (!kindName || !text || !key || !ReadLoad(value, message.load)) return std::nullopt;
+    const auto kind = std::find_if(kKinds.begin(), kKinds.end(), [&](const Kind& k) { return k.name == *kindName; });
+    if (kind == kKinds.end()) return std::nullopt;
+    message.kind = *kindName;
+    message.key = *key;
+    message.text = *text;
+    switch (kind->body) {
+        case Body::Empty:
+            if (!message.text.empty()) return std::nullopt;
+            break;
+        case Body::Text:
+            Cut(message.text, kind->maxBytes);
+            break;
+        case Body::JsonObject:
+            if (message.text.size() > kind->maxBytes || !IsJsonObject(value, message.text)) return std::nullopt;
+            break;
+    }
+    return message;
+}
+
+}  // namespace player

@@ -1,0 +1,28 @@
+#pragma once
+// What the page tells the component. A scene's scripts run in the same page
+// and can post on the same channel, so a message is read as untrusted
+// input: only the shapes the bridge sends are taken, of bounded size.
+
+#include <webkit2/webkit2.h>
+
+#include <optional>
+#include <string>
+
+namespace player {
+
+struct PageMessage {
+    std::string kind;
+    std::string text;
+    std::optional<int> load;  // the load a notice is about
+    std::string key;          // the bridge's own, told with "ready"
+};
+
+// Nothing when `value` is not a message the bridge could have sent. Printed
+// text and reasons are cut to a bounded length; a view or an avatar must be
+// a small JSON object.
+std::optional<PageMessage> ReadPageMessage(JSCValue* value);
+
+// A key as the bridge makes them: 32 hexadecimal digits.
+bool IsChannelKey(const std::string& key);
+
+}  // namespace player
