@@ -1,6 +1,9 @@
 #include "command_endpoint.h"
 
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +32,34 @@ std::filesystem::path FolderLocation() {
     }
     return "/tmp/pelorin-" + std::to_string(::geteuid());
 }
+
+constexpr std::string_view kStagingMark = ".new";
+
+// The process of a final or a staging endpoint name for the tag.
+std::optional<pid_t> ProcessOfAnyEndpointName(std::string_view name, std::uint32_t tag) {
+    if (!name.starts_with('.')) return ProcessOfEndpointName(name, tag);
+    const std::size_t mark = name.rfind(kStagingMark);
+    if (mark == std::string_view::npos) return std::nullopt;
+    const std::string_view serial = name.substr(mark + kStagingMark.size());
+    if (serial.empty() || serial.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return ProcessOfEndpointName(name.substr(1, mark - 1), tag);
+}
+
+bool NobodyAccepts(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.native().size() + 1);
+    // Not blocking: a live endpoint with a full queue answers EAGAIN.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                         errno == ECONNREFUSED;
+    ::close(fd);
+    return refused;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
 
@@ -78,6 +109,28 @@ std::optional<pid_t> ProcessOfEndpointName(std::string_view name, std::uint32_t 
     const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
     if (failure != std::errc{} || end != digits.data() + digits.size() || digits.empty() || pid <= 0) return std::nullopt;
     return pid;
+}
+
+std::string StagingEndpointName(std::string_view endpointName, unsigned serial) {
+    return "." + std::string(endpointName) + std::string(kStagingMark) + std::to_string(serial);
+}
+
+void RemoveStaleCommandEndpoints(const std::filesystem::path& folder, std::uint32_t tag) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        const std::filesystem::path& path = entry.path();
+        const auto pid = ProcessOfAnyEndpointName(path.filename().string(), tag);
+        struct stat before {};
+        if (!pid || ::lstat(path.c_str(), &before) != 0 || !S_ISSOCK(before.st_mode) || before.st_uid != ::geteuid()) {
+            continue;
+        }
+        // A running process of that id may be making its endpoint there and
+        // not listen yet.
+        if (::kill(*pid, 0) == 0 || errno != ESRCH || !NobodyAccepts(path)) continue;
+        // A live endpoint may have been renamed into place meanwhile.
+        struct stat after {};
+        if (::lstat(path.c_str(), &after) == 0 && SameFile(before, after)) ::unlink(path.c_str());
+    }
 }
 
 }  // namespace platform

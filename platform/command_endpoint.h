@@ -46,5 +46,13 @@ std::optional<std::filesystem::path> CommandEndpointFolder(bool create, std::str
 std::filesystem::path CommandEndpointPath(const std::filesystem::path& folder, std::uint32_t tag, pid_t pid);
 // The process id of an endpoint name made by CommandEndpointPath for this tag.
 std::optional<pid_t> ProcessOfEndpointName(std::string_view name, std::uint32_t tag);
+// ".NAME.newSERIAL": where the endpoint NAME is made before it takes its name.
+std::string StagingEndpointName(std::string_view endpointName, unsigned serial);
+
+// Removes from the folder what processes that ended left of their endpoints
+// for the tag: sockets of this user under our own names, final or staging,
+// that nobody accepts on and whose process is gone. A crash or a kill leaves
+// them, and they would pile up.
+void RemoveStaleCommandEndpoints(const std::filesystem::path& folder, std::uint32_t tag);
 
 }  // namespace platform

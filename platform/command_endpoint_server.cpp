@@ -3,9 +3,11 @@
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -38,18 +40,34 @@ bool IsSameUser(int fd) {
            credentials.uid == ::geteuid();
 }
 
+bool AddToEpoll(int epollFd, int fd) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    return ::epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &event) == 0;
+}
+
+timespec MonotonicTime(std::chrono::steady_clock::time_point at) {
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+    timespec time{static_cast<time_t>(seconds.count()), static_cast<long>((since - seconds).count())};
+    // All zero would disarm the timer instead of firing it at once.
+    if (time.tv_sec <= 0 && time.tv_nsec <= 0) time = {0, 1};
+    return time;
+}
+
 }  // namespace
 
 std::unique_ptr<CommandEndpointServer> CommandEndpointServer::Open(std::uint32_t tag, std::string& error) {
     const auto folder = CommandEndpointFolder(true, error);
     if (!folder) return nullptr;
+    RemoveStaleCommandEndpoints(*folder, tag);
     const std::filesystem::path path = CommandEndpointPath(*folder, tag, ::getpid());
     // Bound and listening under a private name first, then renamed into place:
     // whatever answers at the final name is always ready, and a file left by a
     // crashed process of the same id is replaced in one step.
     static std::atomic<unsigned> serial{0};
-    const std::filesystem::path staging =
-        *folder / ("." + path.filename().string() + ".new" + std::to_string(serial++));
+    const std::filesystem::path staging = *folder / StagingEndpointName(path.filename().string(), serial++);
     sockaddr_un address{};
     if (!FillAddress(staging, address, error)) return nullptr;
 
@@ -69,33 +87,38 @@ std::unique_ptr<CommandEndpointServer> CommandEndpointServer::Open(std::uint32_t
         return nullptr;
     }
     const int epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = listenFd;
-    if (epollFd < 0 || ::epoll_ctl(epollFd, EPOLL_CTL_ADD, listenFd, &event) != 0) {
+    const int timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (epollFd < 0 || timerFd < 0 || !AddToEpoll(epollFd, listenFd) || !AddToEpoll(epollFd, timerFd)) {
         error = Describe("cannot watch", path);
         if (epollFd >= 0) ::close(epollFd);
+        if (timerFd >= 0) ::close(timerFd);
         ::unlink(path.c_str());
         ::close(listenFd);
         return nullptr;
     }
     return std::unique_ptr<CommandEndpointServer>(
-        new CommandEndpointServer(listenFd, epollFd, path, st.st_dev, st.st_ino));
+        new CommandEndpointServer(listenFd, epollFd, timerFd, path, st.st_dev, st.st_ino));
 }
 
-CommandEndpointServer::CommandEndpointServer(int listenFd, int epollFd, std::filesystem::path path, dev_t device,
-                                             ino_t inode)
-    : m_listenFd(listenFd), m_epollFd(epollFd), m_path(std::move(path)), m_device(device), m_inode(inode) {}
+CommandEndpointServer::CommandEndpointServer(int listenFd, int epollFd, int timerFd, std::filesystem::path path,
+                                             dev_t device, ino_t inode)
+    : m_listenFd(listenFd),
+      m_epollFd(epollFd),
+      m_timerFd(timerFd),
+      m_path(std::move(path)),
+      m_device(device),
+      m_inode(inode) {}
 
 CommandEndpointServer::~CommandEndpointServer() {
-    for (const auto& [fd, bytes] : m_pending) ::close(fd);
+    for (const auto& [fd, connection] : m_connections) ::close(fd);
+    ::close(m_timerFd);
     ::close(m_epollFd);
     ::close(m_listenFd);
     struct stat st {};
     if (::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode) ::unlink(m_path.c_str());
 }
 
-void CommandEndpointServer::Service(const Handler& handler) {
+void CommandEndpointServer::Service() {
     // One round per call, one read per connection: a sender that never stops
     // cannot hold the owner's thread, and the descriptor stays readable.
     epoll_event events[kEventsPerRound];
@@ -103,49 +126,75 @@ void CommandEndpointServer::Service(const Handler& handler) {
     do {
         ready = ::epoll_wait(m_epollFd, events, kEventsPerRound, 0);
     } while (ready < 0 && errno == EINTR);
-    std::vector<CommandPair> pairs;
+    const Clock::time_point now = Clock::now();
     for (int i = 0; i < ready; ++i) {
-        if (events[i].data.fd == m_listenFd) {
-            AcceptWaiting();
-        } else {
-            ReadConnection(events[i].data.fd, pairs);
+        const int fd = events[i].data.fd;
+        if (fd == m_listenFd) {
+            AcceptWaiting(now);
+        } else if (fd != m_timerFd) {
+            ReadConnection(fd, now);
         }
     }
-    // The handler may end the owner, so nothing of this object is touched now.
-    for (const CommandPair& pair : pairs) handler(pair);
+    // Read, or the timer would keep the descriptor readable; Rearm sets it anew.
+    std::uint64_t expirations = 0;
+    [[maybe_unused]] const ssize_t timerRead = ::read(m_timerFd, &expirations, sizeof expirations);
+    CloseSilentConnections(now);
+    if (m_acceptPausedUntil && *m_acceptPausedUntil <= now) m_acceptPausedUntil.reset();
+    Rearm(now);
 }
 
-void CommandEndpointServer::AcceptWaiting() {
-    for (;;) {
+std::optional<CommandPair> CommandEndpointServer::TakeCommand() {
+    if (m_queue.empty()) return std::nullopt;
+    const QueuedCommand taken = m_queue.front();
+    m_queue.pop_front();
+    if (const auto it = m_connections.find(taken.fd); it != m_connections.end() && it->second.serial == taken.serial) {
+        --it->second.queued;
+    }
+    Rearm(Clock::now());
+    return taken.pair;
+}
+
+void CommandEndpointServer::AcceptWaiting(Clock::time_point now) {
+    for (int i = 0; i < kListenBacklog; ++i) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            // The connection still waits, so the listener stays readable:
+            // accepting again at once would spin. Out of descriptors, one of
+            // ours is given up for the next try.
+            if (errno == EMFILE || errno == ENFILE) CloseLongestSilent(-1);
+            m_acceptPausedUntil = now + kEndpointAcceptPause;
             return;
         }
-        epoll_event event{};
-        event.events = EPOLLIN;
-        event.data.fd = fd;
-        if (!IsSameUser(fd) || ::send(fd, &kCommandGreeting, 1, MSG_NOSIGNAL) != 1 ||
-            ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
+        if (!IsSameUser(fd) || ::send(fd, &kCommandGreeting, 1, MSG_NOSIGNAL) != 1) {
             ::close(fd);
             continue;
         }
-        m_pending[fd];
+        m_connections[fd] = Connection{m_nextSerial++, {}, 0, now, false};
+        if (m_connections.size() > kMaxEndpointConnections) CloseLongestSilent(fd);
     }
 }
 
-void CommandEndpointServer::ReadConnection(int fd, std::vector<CommandPair>& pairs) {
-    unsigned char block[4096];
+void CommandEndpointServer::ReadConnection(int fd, Clock::time_point now) {
+    const auto it = m_connections.find(fd);
+    if (it == m_connections.end() || !WantsToRead(it->second)) return;
+    Connection& connection = it->second;
+    // Never more than the queue has room for, so nothing read is dropped.
+    const std::size_t room =
+        std::min(kMaxQueuedCommandsPerConnection - connection.queued, kMaxQueuedCommands - m_queue.size());
+    unsigned char block[kMaxQueuedCommandsPerConnection * kCommandMessageSize];
     ssize_t n = 0;
     do {
-        n = ::read(fd, block, sizeof block);
+        n = ::read(fd, block, room * kCommandMessageSize - connection.partial.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (n <= 0) {
         Close(fd);
         return;
     }
-    std::vector<unsigned char>& bytes = m_pending[fd];
+    connection.heardAt = now;
+    std::vector<unsigned char>& bytes = connection.partial;
     bytes.insert(bytes.end(), block, block + n);
     std::size_t used = 0;
     for (; bytes.size() - used >= kCommandMessageSize; used += kCommandMessageSize) {
@@ -157,15 +206,75 @@ void CommandEndpointServer::ReadConnection(int fd, std::vector<CommandPair>& pai
             Close(fd);
             return;
         }
-        pairs.push_back(*pair);
+        m_queue.push_back({fd, connection.serial, *pair});
+        ++connection.queued;
     }
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
+void CommandEndpointServer::CloseSilentConnections(Clock::time_point now) {
+    std::vector<int> silent;
+    for (const auto& [fd, connection] : m_connections) {
+        if (connection.watched && connection.heardAt + kEndpointSilenceLimit <= now) silent.push_back(fd);
+    }
+    for (const int fd : silent) Close(fd);
+}
+
+void CommandEndpointServer::CloseLongestSilent(int spared) {
+    auto longest = m_connections.end();
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        if (it->first != spared && (longest == m_connections.end() || it->second.heardAt < longest->second.heardAt)) {
+            longest = it;
+        }
+    }
+    if (longest != m_connections.end()) Close(longest->first);
+}
+
 void CommandEndpointServer::Close(int fd) {
-    ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    const auto it = m_connections.find(fd);
+    if (it->second.watched) ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
     ::close(fd);
-    m_pending.erase(fd);
+    m_connections.erase(it);
+}
+
+bool CommandEndpointServer::WantsToRead(const Connection& connection) const {
+    return connection.queued < kMaxQueuedCommandsPerConnection && m_queue.size() < kMaxQueuedCommands;
+}
+
+void CommandEndpointServer::Rearm(Clock::time_point now) {
+    const bool listen = !m_acceptPausedUntil;
+    if (listen != m_listenWatched) {
+        m_listenWatched = Watch(m_listenFd, listen);
+        if (listen && !m_listenWatched) m_acceptPausedUntil = now + kEndpointAcceptPause;
+    }
+    std::optional<Clock::time_point> next = m_acceptPausedUntil;
+    std::vector<int> unwatchable;
+    for (auto& [fd, connection] : m_connections) {
+        const bool watch = WantsToRead(connection);
+        if (watch != connection.watched) {
+            if (Watch(fd, watch) != watch) {
+                unwatchable.push_back(fd);
+                continue;
+            }
+            connection.watched = watch;
+            // Silence counts only while the sender could be heard.
+            connection.heardAt = now;
+        }
+        if (watch && (!next || connection.heardAt + kEndpointSilenceLimit < *next)) {
+            next = connection.heardAt + kEndpointSilenceLimit;
+        }
+    }
+    for (const int fd : unwatchable) Close(fd);
+    itimerspec timer{};
+    if (next) timer.it_value = MonotonicTime(*next);
+    ::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &timer, nullptr);
+}
+
+// Whether the descriptor is watched afterwards.
+bool CommandEndpointServer::Watch(int fd, bool watch) {
+    if (watch) return AddToEpoll(m_epollFd, fd);
+    ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    return false;
 }
 
 }  // namespace platform

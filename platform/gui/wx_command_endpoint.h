@@ -4,9 +4,11 @@
 
 #include "platform/command_endpoint_server.h"
 
+#include <wx/event.h>
 #include <wx/evtloopsrc.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,9 +16,11 @@ namespace platform {
 
 class WxCommandEndpoint : private wxEventLoopSourceHandler {
 public:
-    // Null with a reason in `error` when the endpoint cannot be opened.
-    static std::unique_ptr<WxCommandEndpoint> Open(std::uint32_t tag, CommandEndpointServer::Handler handler,
-                                                   std::string& error);
+    using Handler = std::function<void(CommandPair)>;
+
+    // Null with a reason in `error` when the endpoint cannot be opened. The
+    // handler gets one command per event; it may end the endpoint.
+    static std::unique_ptr<WxCommandEndpoint> Open(std::uint32_t tag, Handler handler, std::string& error);
     ~WxCommandEndpoint() override;
     WxCommandEndpoint(const WxCommandEndpoint&) = delete;
     WxCommandEndpoint& operator=(const WxCommandEndpoint&) = delete;
@@ -24,14 +28,21 @@ public:
     const std::filesystem::path& Path() const { return m_server->Path(); }
 
 private:
-    WxCommandEndpoint(std::unique_ptr<CommandEndpointServer> server, CommandEndpointServer::Handler handler);
+    WxCommandEndpoint(std::unique_ptr<CommandEndpointServer> server, Handler handler);
     void OnReadWaiting() override;
     void OnWriteWaiting() override {}
     void OnExceptionWaiting() override {}
+    void PostDelivery();
+    void DeliverNext();
 
     std::unique_ptr<CommandEndpointServer> m_server;
-    CommandEndpointServer::Handler m_handler;
+    Handler m_handler;
     wxEventLoopSource* m_source = nullptr;
+    // Commands wait in the server's bounded queue, not among the pending
+    // events, and go out one event at a time: a handler's modal loop lets the
+    // rest through, and what the endpoint still holds goes with it.
+    wxEvtHandler m_delivery;
+    bool m_deliveryPosted = false;
 };
 
 }  // namespace platform

@@ -52,10 +52,11 @@ private:
         while (!m_stop) {
             pollfd waiting{m_server->WaitableFd(), POLLIN, 0};
             if (::poll(&waiting, 1, 10) > 0) {
-                m_server->Service([this](platform::CommandPair pair) {
+                m_server->Service();
+                while (const auto pair = m_server->TakeCommand()) {
                     std::lock_guard lock(m_mutex);
-                    m_received.push_back(pair);
-                });
+                    m_received.push_back(*pair);
+                }
             }
         }
     }
