@@ -42,8 +42,16 @@ bool CPreviewerApp::InitInstance() {
 }
 
 void CPreviewerApp::OnAppAbout(wxCommandEvent&) {
+    // Another program can send About as often as it likes, each one arriving
+    // in the open box's modal loop: they show the box already open.
+    if (m_about != nullptr) {
+        m_about->Raise();
+        return;
+    }
     CAboutDlg about;
+    m_about = &about;
     about.DoModal();
+    m_about = nullptr;
 }
 
 void CPreviewerApp::OnAppExit(wxCommandEvent&) {

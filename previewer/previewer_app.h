@@ -3,6 +3,7 @@
 // that checks for a display.
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ private:
     void OnAppExit(wxCommandEvent& event);
 
     int m_exitStatus = kExitNormal;
+    // The About box while it shows.
+    wxDialog* m_about = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,10 @@
 #include <wx/button.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -80,6 +84,50 @@ TEST_F(PreviewerStartUp, AboutBoxFromTheHelpMenu) {
     wxCommandEvent about(wxEVT_MENU, WxId(ID_APP_ABOUT));
     EXPECT_TRUE(Frame()->ProcessWindowEvent(about));
     EXPECT_EQ(shownCaption, "About Pelorin Player");
+}
+
+std::vector<CAboutDlg*> OpenAboutBoxes() {
+    std::vector<CAboutDlg*> boxes;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* about = dynamic_cast<CAboutDlg*>(window); about != nullptr && about->IsModal()) boxes.push_back(about);
+    }
+    return boxes;
+}
+
+TEST_F(PreviewerStartUp, OneAboutBoxHoweverOftenAsked) {
+    ASSERT_TRUE(TestApp().Start({"pelorinpr", "/s/park.x3d"}));
+    const auto askAbout = [this] {
+        wxCommandEvent about(wxEVT_MENU, WxId(ID_APP_ABOUT));
+        return Frame()->ProcessWindowEvent(about);
+    };
+    std::size_t mostOpen = 0;
+    // Ends any box past the first, so that the test ends even when they stack.
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto boxes = OpenAboutBoxes();
+        mostOpen = std::max(mostOpen, boxes.size());
+        if (boxes.size() > 1) boxes.back()->EndModal(wxID_OK);
+    });
+    closer.Start(10);
+    TestApp().CallAfter([&] {
+        // In the first box's modal loop, as commands from another program come.
+        for (int i = 0; i < 29; ++i) {
+            askAbout();
+            mostOpen = std::max(mostOpen, OpenAboutBoxes().size());
+        }
+        for (CAboutDlg* about : OpenAboutBoxes()) about->EndModal(wxID_OK);
+    });
+    EXPECT_TRUE(askAbout());
+    closer.Stop();
+    EXPECT_EQ(mostOpen, 1u);
+
+    std::size_t shownAfterwards = 0;
+    TestApp().CallAfter([&] {
+        shownAfterwards = OpenAboutBoxes().size();
+        for (CAboutDlg* about : OpenAboutBoxes()) about->EndModal(wxID_OK);
+    });
+    askAbout();
+    EXPECT_EQ(shownAfterwards, 1u) << "once closed, About shows the box again";
 }
 
 TEST(PreviewerAboutBox, LayoutInDialogUnits) {
