@@ -1,7 +1,8 @@
 #!/bin/bash
 # Real-compiler checks of the compile server behind the mxmlc front end:
 # the same results as a cold compile, a server that dies or runs away, a
-# socket left by a crash, idle exit, private folders, other users.
+# socket left by a crash, connections that send nothing or half a request,
+# requests it refuses, idle exit, private folders, other users.
 #   tests/compiler/test_warm_server.sh /path/to/mxmlc
 set -u
 
@@ -151,6 +152,58 @@ check "concurrent first compiles: the first works" compiled "$work/first" first
 check "concurrent first compiles: the second works" compiled "$work/second" second
 check "concurrent first compiles start one server" [ "$(count_in_log "$both" 'listening on')" = 1 ]
 check "concurrent first compiles both ran in it" [ "$(count_in_log "$both" 'compile ended')" = 2 ]
+
+# --- A connection that sends nothing, or half a request, holds up no compile and is closed.
+hold=$(new_runtime hold)
+rm -f "$work/small/small.swf"
+compile_in "$work/small" small "XDG_RUNTIME_DIR=$hold"
+socket=$(ls "$hold"/mxmlc/*.sock)
+python3 "$here/raw_request.py" --send-nothing "$socket" >"$work/nothing.out" &
+nothing=$!
+python3 "$here/raw_request.py" --send-half "$socket" >"$work/half.out" &
+half=$!
+for _ in $(seq 300); do
+    grep -q connected "$work/nothing.out" && grep -q connected "$work/half.out" && break
+    sleep 0.1
+done
+rm -f "$work/small/small.swf"
+# Held up behind them, the compile would be stopped at its bound.
+compile_in "$work/small" small "XDG_RUNTIME_DIR=$hold" MXMLC_TIME_BOUND_MS=60000
+check "a silent and a half-sent connection hold up no compile" compiled "$work/small" small
+wait "$nothing"
+check "a connection that sends nothing is closed" [ $? = 3 ]
+wait "$half"
+check "a connection that sends half a request is closed" [ $? = 3 ]
+check "the server says why it closed them" [ "$(count_in_log "$hold" 'sent no whole request')" = 2 ]
+
+# --- A request names a source file and the target player only: anything else is refused, unread by the compiler.
+mkdir "$work/refused"
+source_file "$work/refused/asked.as" asked "$box_scene"
+refused() { # WHAT EXPECTED_REASON ARGS...: sent as they are, bypassing the client
+    local what=$1 expected=$2 reason
+    shift 2
+    reason=$(python3 "$here/raw_request.py" "$socket" "$@")
+    check "$what: refused" [ $? = 7 ]
+    check "$what: says why" grep -qF -- "$expected" <<<"$reason"
+}
+refused "-output" "the option '-output'" -target-player=10.1 -output "$work/refused/elsewhere.swf" -- "$work/refused/asked.as"
+refused "-load-config" "the option '-load-config=" -target-player=10.1 "-load-config=$work/refused/other.xml" "$work/refused/asked.as"
+refused "a relative source" "absolute path" -target-player=10.1 asked.as
+refused "two sources" "more than one source" "$work/refused/asked.as" "$work/refused/asked.as"
+refused "no source" "no source" -target-player=10.1
+reason=$(python3 "$here/raw_request.py" --send-oversized "$socket")
+check "a request past the size bounds is refused at its head" [ $? = 7 ]
+check "a request past the size bounds: says why" grep -qF "at most 8 arguments" <<<"$reason"
+check "refused requests compiled nothing" [ "$(ls "$work/refused")" = asked.as ]
+check "refused requests started no compile" [ "$(count_in_log "$hold" 'compile started')" = 2 ]
+# The client passes the reason on and fails.
+(cd "$work/refused" && env "XDG_RUNTIME_DIR=$hold" "$(dirname "$mxmlc")/mxmlc-warm" 60000 "$(basename "$socket" .sock)" \
+    /bin/false -- "-load-config=$work/refused/other.xml" "$work/refused/asked.as" >client.out 2>client.err)
+check "the client fails on a refusal" [ $? = 4 ]
+check "the client says why" grep -qF "compile server refused the request: the option '-load-config=" "$work/refused/client.err"
+rm -f "$work/refused/client.out" "$work/refused/client.err" "$work/small/small.swf"
+compile_in "$work/small" small "XDG_RUNTIME_DIR=$hold"
+check "after the refusals the server still compiles" compiled "$work/small" small
 
 # --- An idle server ends by itself and takes its socket along.
 idle=$(new_runtime idle)

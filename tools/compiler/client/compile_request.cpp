@@ -6,11 +6,13 @@
 
 // Wire format (big-endian), shared with the server's Frames class:
 //   request  "MXC1", u32 count, per argument u32 length + bytes
-//   reply    'S' when the compile starts, i32 status, u32 length + stdout, u32 length + stderr
+//   reply    'S' when the compile starts, i32 status, u32 length + stdout, u32 length + stderr;
+//            or 'R' when the request is refused, u32 length + the reason
 namespace {
 
 constexpr char kMagic[4] = {'M', 'X', 'C', '1'};
 constexpr char kStarted = 'S';
+constexpr char kRefused = 'R';
 
 void AppendU32(std::string& to, std::uint32_t value) {
     const std::uint32_t wire = htonl(value);
@@ -52,6 +54,11 @@ CompileReply RequestCompile(int fd, const std::vector<std::string>& args, Deadli
     ReadResult result = ReadExactly(fd, &started, 1, deadline);
     if (result == ReadResult::TimedOut) {
         reply.outcome = CompileReply::Outcome::TimedOut;
+        return reply;
+    }
+    if (result == ReadResult::Ok && started == kRefused) {
+        result = ReadBlock(fd, reply.err, deadline);
+        reply.outcome = result == ReadResult::Ok ? CompileReply::Outcome::Refused : Failure(result);
         return reply;
     }
     if (result != ReadResult::Ok || started != kStarted) return reply;

@@ -11,6 +11,7 @@ struct CompileReply {
         NotStarted,  // the server went before taking the compile: another may
         Died,        // the server went during the compile
         TimedOut,    // the deadline passed; closing the connection ends the compile
+        Refused,     // the server does not take these arguments; err says why
     };
     Outcome outcome = Outcome::NotStarted;
     int status = 0;

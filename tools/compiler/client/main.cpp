@@ -7,7 +7,9 @@
 // its standard output and error. Exit status: the compiler's; 75 when no
 // server could take the compile (the caller runs the compiler itself); 1
 // after printing why when the server ended during the compile or the compile
-// ran past BOUND_MS milliseconds, which ends it.
+// ran past BOUND_MS milliseconds, which ends it; 4, the compiler's status for
+// bad options, after printing why when the server refused COMPILER_ARGS (it
+// takes a source file by absolute path and -target-player=VERSION only).
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@ namespace {
 constexpr int kRunCold = 75;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kRefused = 4;
 // A server that went before taking the compile (idle exit, a crash) is
 // replaced once; after that the caller compiles cold.
 constexpr int kAttempts = 2;
@@ -87,6 +90,9 @@ int Run(const Invocation& call) {
             case CompileReply::Outcome::TimedOut:
                 std::fprintf(stderr, "mxmlc: the compile took longer than %lld ms and was stopped\n", call.boundMs);
                 return kFailed;
+            case CompileReply::Outcome::Refused:
+                std::fprintf(stderr, "mxmlc: the compile server refused the request: %s\n", reply.err.c_str());
+                return kRefused;
             case CompileReply::Outcome::NotStarted:
                 break;
         }

@@ -12,6 +12,13 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.UserPrincipal;
 import java.time.Instant;
+import java.util.List;
+import java.util.concurrent.Executors;
+import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.ScheduledFuture;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.locks.ReentrantLock;
 import jdk.net.ExtendedSocketOptions;
 import jdk.net.UnixDomainPrincipal;
 
@@ -23,16 +30,31 @@ import jdk.net.UnixDomainPrincipal;
  *
  * MXMLC_SERVER_IDLE_SECONDS (default 300) ends it after that long without a
  * compile. The socket's folder must be private to the user; connections of
- * other users are closed unread all the same.
+ * other users are closed unread all the same. Each connection's request is
+ * read on a thread of its own, so one that sends nothing, or half a request,
+ * holds up no other client.
  */
 public final class CompileServer {
     private static final long DEFAULT_IDLE_SECONDS = 300;
+    /** A client sends its whole request at once; a connection that has not by then is closed. */
+    static final long REQUEST_SECONDS = 5;
+    /** Connections being read or waiting for their compile; one more is closed at once. */
+    static final int MAX_CONNECTIONS = 16;
     /** Compiles swap System.out for their own; the log keeps the server's. */
     private static final PrintStream LOG = System.out;
 
     private final Path socket;
     private final UserPrincipal owner;
     private final ServerSocketChannel listener;
+    private final AtomicInteger connections = new AtomicInteger();
+    private volatile long lastUsedNanos = System.nanoTime();
+    /** Fair, so compiles run in the order their requests came. */
+    private final ReentrantLock compiling = new ReentrantLock(true);
+    private final ScheduledExecutorService requestDeadlines = Executors.newSingleThreadScheduledExecutor(task -> {
+        Thread thread = new Thread(task, "request-deadlines");
+        thread.setDaemon(true);
+        return thread;
+    });
 
     private CompileServer(Path socket) throws IOException {
         this.socket = socket;
@@ -65,15 +87,46 @@ public final class CompileServer {
         try (Selector selector = Selector.open()) {
             listener.register(selector, SelectionKey.OP_ACCEPT);
             for (;;) {
-                if (selector.select(idleMillis) == 0) {
+                long left = idleMillis - TimeUnit.NANOSECONDS.toMillis(System.nanoTime() - lastUsedNanos);
+                if (left <= 0 && connections.get() == 0) {
                     log("idle for " + idleMillis / 1000 + " s, exiting");
                     stop(0);
                 }
+                selector.select(left > 0 ? left : idleMillis);
                 selector.selectedKeys().clear();
                 SocketChannel client = listener.accept();
-                if (client != null) serve(client);
+                if (client != null) admit(client);
             }
         }
+    }
+
+    private void admit(SocketChannel client) {
+        try {
+            if (!fromOwner(client)) {
+                log("refused a connection of another user");
+                client.close();
+                return;
+            }
+            if (connections.incrementAndGet() > MAX_CONNECTIONS) {
+                connections.decrementAndGet();
+                log("closed a connection past " + MAX_CONNECTIONS + " open ones");
+                client.close();
+                return;
+            }
+        } catch (IOException e) {
+            log("connection failed: " + e.getMessage());
+            return;
+        }
+        Thread thread = new Thread(() -> {
+            try {
+                serve(client);
+            } finally {
+                lastUsedNanos = System.nanoTime();
+                connections.decrementAndGet();
+            }
+        }, "client");
+        thread.setDaemon(true);
+        thread.start();
     }
 
     private void serve(SocketChannel client) {
@@ -84,11 +137,14 @@ public final class CompileServer {
             stop(3);
         }, CompileServer::log);
         try (client) {
-            if (!fromOwner(client)) {
-                log("refused a connection of another user");
-                return;
+            List<String> args = readRequest(client);
+            if (args == null) return;
+            compiling.lock();
+            try {
+                session.serve(args);
+            } finally {
+                compiling.unlock();
             }
-            session.serve();
         } catch (IOException e) {
             log("connection failed: " + e.getMessage());
         }
@@ -96,6 +152,31 @@ public final class CompileServer {
             log("the compiler threw; exiting so the next compile gets a fresh one");
             stop(4);
         }
+    }
+
+    /** The compiler's command line for the client's request; null when the request was refused. */
+    private List<String> readRequest(SocketChannel client) throws IOException {
+        ScheduledFuture<?> deadline = requestDeadlines.schedule(() -> {
+            try {
+                client.close();
+            } catch (IOException ignored) {
+                // Closing is all that was wanted; a failure leaves nothing to undo.
+            }
+        }, REQUEST_SECONDS, TimeUnit.SECONDS);
+        try {
+            List<String> args = CompileArguments.compilerCommandLine(Frames.readRequest(client));
+            if (deadline.cancel(false)) return args;
+        } catch (Frames.BadRequest refused) {
+            if (deadline.cancel(false)) {
+                log("refused a request: " + refused.getMessage());
+                Frames.writeRefused(client, refused.getMessage());
+                return null;
+            }
+        } catch (IOException e) {
+            if (deadline.cancel(false)) throw e;
+        }
+        log("closed a connection that sent no whole request within " + REQUEST_SECONDS + " s");
+        return null;
     }
 
     private boolean fromOwner(SocketChannel client) throws IOException {

@@ -33,8 +33,8 @@ final class CompileSession {
         return compilerStateSuspect;
     }
 
-    void serve() throws IOException {
-        List<String> args = Frames.readRequest(channel);
+    /** Runs the compiler with ARGS and answers with its result. */
+    void serve(List<String> args) throws IOException {
         Frames.writeStarted(channel);
         log.accept("compile started");
         watchClient();
