@@ -21,13 +21,14 @@ struct Kind {
 
 // A view is a few numbers and a viewpoint's name; printed lines and
 // reasons are for reading, and a screenful says what there is to say.
-constexpr std::array<Kind, 6> kKinds{{
+constexpr std::array<Kind, 7> kKinds{{
     {"ready", Body::Empty, 0},
     {"drawn", Body::Empty, 0},
     {"failed", Body::Text, 4096},
     {"view", Body::JsonObject, 4096},
     {"avatar", Body::JsonObject, 4096},
     {"print", Body::Text, 65536},
+    {"refused", Body::Text, 4096},
 }};
 
 // A string property; nothing when it is missing or of another type.

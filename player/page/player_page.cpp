@@ -1,5 +1,6 @@
 #include "player_page.h"
 
+#include "entity_check.h"
 #include "page_message.h"
 #include "printable_text.h"
 #include "web_context.h"
@@ -118,7 +119,7 @@ std::string UnreadableReason(const std::filesystem::path& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return std::generic_category().message(errno);
     std::fclose(file);
-    return "";
+    return EntityRefusalOfFile(path).value_or("");
 }
 
 }  // namespace
@@ -355,6 +356,9 @@ void PlayerPage::OnMessage(const PageMessage& message) {
         if (load == m_loadNumber && m_state == LoadState::Shown) m_userView = text;
     } else if (kind == "avatar") {
         ViewMemory::Instance().SaveAvatar(text);
+    } else if (kind == "refused") {
+        std::fprintf(stderr, "pelorinpr: %s: %s\n", m_scenePath.c_str(), PrintableText(text).c_str());
+        std::fflush(stderr);
     } else if (kind == "print") {
         std::fputs(PrintableText(text).c_str(), stdout);
         std::fflush(stdout);

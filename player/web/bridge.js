@@ -104,6 +104,9 @@
 
          setInterval(tellView, 250);
 
+         followWorldLoads();
+         boundInlines();
+
          post("ready");
       });
 
@@ -262,9 +265,170 @@
       listen("set_restoreWR", () => applyView(savedAvatar));
    }
 
+   // ----- Inline: a scene that inlines itself, directly or through other
+   // files, would grow until the memory is gone, and so would a chain of
+   // ever new files. Such an Inline is not followed, and the author is
+   // told which. -----
+
+   const maxInlineDepth = 32;
+
+   // A file's URL without query or fragment, which name no other file.
+   function fileOf (url)
+   {
+      try
+      {
+         const file = new URL(url);
+
+         file.search = "";
+         file.hash   = "";
+         return file.href;
+      }
+      catch
+      {
+         return String(url);
+      }
+   }
+
+   // The files of the scenes an X_ITE node lies in, innermost first.
+   function scenesAround (node)
+   {
+      const files = [];
+
+      for (let context = node.getExecutionContext(); context && files.length <= maxInlineDepth;)
+      {
+         const file = fileOf(context.getWorldURL());
+
+         if (files.at(-1) !== file)
+            files.push(file);
+
+         const outer = context.getExecutionContext();
+
+         if (!outer || outer === context)
+            break;
+
+         context = outer;
+      }
+
+      return files;
+   }
+
+   function inlineRefusal (node)
+   {
+      const around = scenesAround(node);
+
+      if (around.length >= maxInlineDepth)
+         return `An Inline nested deeper than ${maxInlineDepth} scenes was not loaded.`;
+
+      const base = node.getExecutionContext().getBaseURL();
+
+      for (const url of Array.from(node._url, String))
+      {
+         let file;
+
+         try { file = fileOf(new URL(url, base).href); } catch { continue; }
+
+         if (around.includes(file))
+            return `The Inline of "${url}" inside itself was not loaded.`;
+      }
+
+      return "";
+   }
+
+   // X_ITE offers no option for this: its Inline node's own load is wrapped.
+   function boundInlines ()
+   {
+      const inline  = Object.getPrototypeOf(browser.currentScene.createNode("Inline").getValue());
+      const loadData = inline.loadData;
+
+      inline.loadData = function ()
+      {
+         const refusal = inlineRefusal(this);
+
+         if (!refusal)
+            return loadData.call(this);
+
+         post("refused", refusal);
+         this.setInternalScene(null);
+      };
+   }
+
    // ----- Loading. -----
 
    let loading = Promise.resolve();
+   // The latest world asked for, by the component or by the scene itself
+   // (Browser.loadURL in a script): a scene replacing itself is the load
+   // going on, and the world it asked for is the one the load waits for.
+   let latestWorld    = Promise.resolve();
+   let latestWorldURL = document.baseURI;
+
+   function followWorldLoads ()
+   {
+      const loadURL = browser.loadURL.bind(browser);
+
+      browser.loadURL = (url, ...rest) =>
+      {
+         const world = besideWorld(url);
+
+         if (world !== url)
+            latestWorldURL = String(Array.from(world) [0] ?? latestWorldURL);
+
+         return (latestWorld = loadURL(world, ...rest));
+      };
+   }
+
+   // X_ITE takes a script's relative URL as relative to the page, and hands
+   // it on resolved so; for the author it is relative to the scene, as
+   // every other URL in it. No world lies among the page's own files, so
+   // such a URL is moved beside the scene. A bare fragment names a
+   // viewpoint of this scene and stays as it is.
+   const pageFolder = new URL(".", document.baseURI).href;
+
+   function besideWorld (url)
+   {
+      // A script's MFString is of its own realm's class.
+      if (typeof url ?.[Symbol.iterator] !== "function" || typeof url === "string")
+         return url;
+
+      // The browser tells the world of the scene before, while the new
+      // one's scripts start.
+      const world = latestWorldURL;
+
+      return new X3D.MFString(...Array.from(url, entry =>
+      {
+         const text     = String(entry);
+         const relative = text.startsWith(pageFolder) ? text.substring(pageFolder.length) : text;
+
+         try
+         {
+            return relative.startsWith("#") ? relative : new URL(relative, world).href;
+         }
+         catch
+         {
+            return text;
+         }
+      }));
+   }
+
+   async function latestWorldLoaded (first)
+   {
+      for (let world = first;; world = latestWorld)
+      {
+         try
+         {
+            await world;
+         }
+         catch (error)
+         {
+            if (world === latestWorld)
+               throw error;
+
+            continue;
+         }
+
+         if (world === latestWorld)
+            return;
+      }
+   }
    // The component's number of the load shown or under way; 0 for none.
    let loadNumber = 0;
 
@@ -324,7 +488,7 @@
       dropHeldChanges();
       hideMessage();
 
-      loading = ready.then(() => browser.loadURL(new X3D.MFString(url)));
+      loading = ready.then(() => latestWorldLoaded(browser.loadURL(new X3D.MFString(url))));
 
       try
       {

@@ -4,6 +4,7 @@
 #include "hosted_player.h"
 
 #include "tests/player_host/stdout_capture.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,40 @@ TEST_F(SceneIsolation, NothingAScenesScriptStoresReachesTheNextLoad) {
     EXPECT_EQ(Count(printed, "found in storage: nothing"), 2u) << printed;
     EXPECT_EQ(Count(printed, "timings at start: false"), 2u) << printed;
     EXPECT_EQ(Count(printed, "timings now: true"), 2u) << "the script could not set the option: " << printed;
+}
+
+TEST_F(SceneIsolation, AnInlineOfItsOwnSceneOrTooDeepIsNotFollowedAndTheAuthorIsTold) {
+    const TempDir dir;
+    // A chain of files each inlining the next, deeper than any real scene.
+    constexpr int kChain = 40;
+    for (int i = 0; i < kChain; ++i) {
+        WriteFile(dir / ("level" + std::to_string(i) + ".x3d"),
+                  "<X3D profile='Immersive' version='3.3'><Scene><Background skyColor='0 0 1'/>"
+                  "<Viewpoint position='0 0 6'/><Inline url='\"level" + std::to_string(i + 1) + ".x3d\"'/>"
+                  "</Scene></X3D>");
+    }
+    StdoutCapture errors(stderr);
+    const com::LONG itself = Load(kFixtures / "inlines_itself.x3d");
+    const bool boxShown = CentreBecomes(kRed);
+    const bool itselfTold = PumpUntil(
+        [&] { return Count(errors.Peek(), "inside itself was not loaded") >= 2; }, std::chrono::seconds(30));
+    const com::LONG chain = Load(dir / "level0.x3d");
+    const bool chainTold = PumpUntil(
+        [&] { return errors.Peek().find("deeper than 32 scenes was not loaded") != std::string::npos; },
+        std::chrono::seconds(60));
+    const std::string told = errors.Text();
+    EXPECT_EQ(itself, 1);
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(itselfTold) << told;
+    EXPECT_NE(told.find("inlines_itself.x3d: The Inline of \"inlines_itself.x3d\" inside itself"), std::string::npos)
+        << told;
+    EXPECT_EQ(chain, 1);
+    EXPECT_TRUE(chainTold) << told;
+}
+
+TEST_F(SceneIsolation, AScenesScriptReplacingItsSceneIsALoadNotAFailure) {
+    EXPECT_EQ(Load(kFixtures / "replaces_itself.x3d"), 1);
+    EXPECT_TRUE(CentreBecomes(kRed)) << "the scene it asked for shows";
 }
 
 }  // namespace

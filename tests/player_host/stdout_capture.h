@@ -1,6 +1,6 @@
 #pragma once
-// Catches what the code under test writes to standard output (file
-// descriptor 1, through stdio), for as long as it lives.
+// Catches what the code under test writes to standard output or standard
+// error (the descriptor and its stdio stream), for as long as it lives.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ namespace testing_support {
 
 class StdoutCapture {
 public:
-    StdoutCapture() {
-        std::fflush(stdout);
+    explicit StdoutCapture(std::FILE* stream = stdout) : m_stream(stream), m_descriptor(::fileno(stream)) {
+        std::fflush(m_stream);
         m_file = std::tmpfile();
-        m_saved = ::dup(STDOUT_FILENO);
-        if (m_file == nullptr || m_saved < 0 || ::dup2(::fileno(m_file), STDOUT_FILENO) < 0) {
-            ADD_FAILURE() << "cannot catch standard output";
+        m_saved = ::dup(m_descriptor);
+        if (m_file == nullptr || m_saved < 0 || ::dup2(::fileno(m_file), m_descriptor) < 0) {
+            ADD_FAILURE() << "cannot catch the output";
         }
     }
     ~StdoutCapture() {
@@ -39,7 +39,7 @@ public:
     std::string Peek() const {
         std::string text;
         if (m_file == nullptr) return text;
-        std::fflush(stdout);
+        std::fflush(m_stream);
         // Read by offset: the descriptor's own position is where the next
         // write lands.
         char block[512];
@@ -52,12 +52,14 @@ public:
 private:
     void Restore() {
         if (m_saved < 0) return;
-        std::fflush(stdout);
-        ::dup2(m_saved, STDOUT_FILENO);
+        std::fflush(m_stream);
+        ::dup2(m_saved, m_descriptor);
         ::close(m_saved);
         m_saved = -1;
     }
 
+    std::FILE* m_stream;
+    int m_descriptor;
     std::FILE* m_file = nullptr;
     int m_saved = -1;
 };
