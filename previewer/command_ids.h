@@ -24,7 +24,26 @@ inline constexpr std::array kIdMappings = {
     IdMapping{ID_PREV_PANE, wxID_HIGHEST + 9},       IdMapping{AFX_IDW_REBAR, wxID_HIGHEST + 10},
     IdMapping{AFX_IDW_PANE_FIRST, wxID_HIGHEST + 11}, IdMapping{IDOK, wxID_OK},
     IdMapping{ID_FILE_RELOAD_ON_CHANGE, wxID_HIGHEST + 12},
+    IdMapping{ID_FILE_SAVE_SCREENSHOT, wxID_HIGHEST + 13},
+    IdMapping{ID_VIEW_CONSOLE, wxID_HIGHEST + 14},
+    IdMapping{ID_VIEW_AUTHORED, wxID_HIGHEST + 15},
+    IdMapping{ID_VIEW_SHOW_ALL, wxID_HIGHEST + 16},
+    IdMapping{ID_VIEW_STRAIGHTEN, wxID_HIGHEST + 17},
+    IdMapping{ID_VIEW_HEADLIGHT, wxID_HIGHEST + 18},
+    IdMapping{ID_VIEW_PAUSE, wxID_HIGHEST + 19},
+    IdMapping{ID_VIEW_COPY_VIEWPOINT, wxID_HIGHEST + 20},
+    IdMapping{ID_FILE_OPEN, wxID_HIGHEST + 21},
 };
+
+// Commands of a run of items (viewpoints, navigation types, recent files):
+// the wx id of the first, the rest follow it.
+inline constexpr int kWxViewpointFirst = wxID_HIGHEST + 100;
+inline constexpr int kWxNavigationFirst = kWxViewpointFirst + kMaxViewpointItems;
+inline constexpr int kWxRecentFileFirst = kWxNavigationFirst + kNavigationItems;
+// The submenus whose items change while the program runs.
+inline constexpr int kRecentFilesMenuId = wxID_HIGHEST + 22;
+inline constexpr int kViewpointsMenuId = wxID_HIGHEST + 23;
+inline constexpr int kNavigationMenuId = wxID_HIGHEST + 24;
 
 constexpr std::optional<int> FindWxId(int original) {
     for (const IdMapping& mapping : kIdMappings) {

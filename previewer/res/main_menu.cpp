@@ -9,14 +9,35 @@ namespace pelorinpr {
 
 wxMenuBar* CreateMainMenu() {
     auto* file = new wxMenu;
+    file->Append(WxId(ID_FILE_OPEN), kOpenItem);
+    file->AppendSubMenu(new wxMenu, kOpenRecentMenu)->SetId(kRecentFilesMenuId);
     file->Append(WxId(ID_FILE_RELOAD), kReloadItem, kReloadPrompt);
     file->AppendCheckItem(WxId(ID_FILE_RELOAD_ON_CHANGE), kReloadOnChangeItem);
+    file->Append(WxId(ID_FILE_SAVE_SCREENSHOT), kSaveScreenshotItem);
     file->AppendSeparator();
     file->Append(WxId(ID_APP_EXIT), kExitItem);
+
+    // The viewpoint and navigation lists are the scene's: filled once it shows.
+    auto* view = new wxMenu;
+    view->AppendSubMenu(new wxMenu, kViewpointsMenu)->SetId(kViewpointsMenuId);
+    view->Append(WxId(ID_VIEW_AUTHORED), kAuthoredViewItem);
+    view->Append(WxId(ID_VIEW_SHOW_ALL), kShowAllItem);
+    view->Append(WxId(ID_VIEW_STRAIGHTEN), kStraightenItem);
+    auto* navigation = new wxMenu;
+    for (int i = 0; i < kNavigationItems; ++i) navigation->AppendRadioItem(kWxNavigationFirst + i, kNavigationItemTexts[i]);
+    view->AppendSubMenu(navigation, kNavigationMenu)->SetId(kNavigationMenuId);
+    view->AppendCheckItem(WxId(ID_VIEW_HEADLIGHT), kHeadlightItem);
+    view->AppendCheckItem(WxId(ID_VIEW_PAUSE), kPauseItem);
+    view->AppendSeparator();
+    view->Append(WxId(ID_VIEW_COPY_VIEWPOINT), kCopyViewpointItem);
+    view->AppendSeparator();
+    view->AppendCheckItem(WxId(ID_VIEW_CONSOLE), kConsoleItem);
+
     auto* help = new wxMenu;
     help->Append(WxId(ID_APP_ABOUT), kAboutItem);
     auto* bar = new wxMenuBar;
     bar->Append(file, kFileMenu);
+    bar->Append(view, kViewMenu);
     bar->Append(help, kHelpMenu);
     return bar;
 }

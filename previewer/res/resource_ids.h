@@ -12,6 +12,23 @@ inline constexpr int IDOK = 1;
 
 inline constexpr int ID_FILE_RELOAD = 32771;
 inline constexpr int ID_FILE_RELOAD_ON_CHANGE = 32772;
+inline constexpr int ID_FILE_SAVE_SCREENSHOT = 32773;
+inline constexpr int ID_VIEW_CONSOLE = 32774;
+inline constexpr int ID_VIEW_AUTHORED = 32775;
+inline constexpr int ID_VIEW_SHOW_ALL = 32776;
+inline constexpr int ID_VIEW_STRAIGHTEN = 32777;
+inline constexpr int ID_VIEW_HEADLIGHT = 32778;
+inline constexpr int ID_VIEW_PAUSE = 32779;
+inline constexpr int ID_VIEW_COPY_VIEWPOINT = 32780;
+// One command per viewpoint of the scene, and per navigation type, in order.
+inline constexpr int ID_VIEW_VIEWPOINT_FIRST = 32800;
+inline constexpr int kMaxViewpointItems = 64;
+inline constexpr int ID_VIEW_NAVIGATION_FIRST = 32870;
+inline constexpr int kNavigationItems = 6;  // Examine, Walk, Fly, Plane, Look At, None
+inline constexpr int ID_FILE_OPEN = 57601;
+// The recent files, newest first.
+inline constexpr int ID_FILE_MRU_FIRST = 57616;
+inline constexpr int kRecentFileItems = 8;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;

@@ -17,9 +17,24 @@ inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kReloadOnChangeValue = "ReloadOnChange";
 
 inline constexpr const char* kFileMenu = "&File";
+inline constexpr const char* kOpenItem = "&Open...\tCtrl+O";
+inline constexpr const char* kOpenRecentMenu = "Open &Recent";
 inline constexpr const char* kReloadItem = "Reload";
 inline constexpr const char* kReloadOnChangeItem = "Reload on Change";
+inline constexpr const char* kSaveScreenshotItem = "Save &Screenshot...\tF5";
 inline constexpr const char* kExitItem = "E&xit";
+
+inline constexpr const char* kViewMenu = "&View";
+inline constexpr const char* kViewpointsMenu = "&Viewpoints";
+inline constexpr const char* kAuthoredViewItem = "&Back to Authored View";
+inline constexpr const char* kShowAllItem = "Show &All";
+inline constexpr const char* kStraightenItem = "&Straighten Horizon";
+inline constexpr const char* kNavigationMenu = "&Navigation";
+inline constexpr const char* kNavigationItemTexts[] = {"&Examine", "&Walk", "&Fly", "&Plane", "&Look At", "&None"};
+inline constexpr const char* kHeadlightItem = "&Headlight";
+inline constexpr const char* kPauseItem = "&Pause Animation";
+inline constexpr const char* kCopyViewpointItem = "&Copy View as Viewpoint\tCtrl+Shift+C";
+inline constexpr const char* kConsoleItem = "C&onsole";
 inline constexpr const char* kHelpMenu = "&Help";
 inline constexpr const char* kAboutItem = "&About Pelorin Studio Previewer...";
 

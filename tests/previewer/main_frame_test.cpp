@@ -6,6 +6,10 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using namespace pelorinpr;
@@ -19,27 +23,46 @@ TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
     EXPECT_STREQ(frame->GetClassInfo()->GetClassName(), L"CMainFrame");
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
 
+    // Label, id (0: a submenu), checkable, of every item in order.
+    const auto expect = [](const wxMenu* menu, std::vector<std::tuple<std::string, int, bool>> items) {
+        const wxMenuItemList& actual = menu->GetMenuItems();
+        ASSERT_EQ(actual.size(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto& [label, id, checkable] = items[i];
+            EXPECT_EQ(actual[i]->GetItemLabel(), label) << i;
+            if (id != 0) {
+                EXPECT_EQ(actual[i]->GetId(), id) << label;
+            }
+            EXPECT_EQ(actual[i]->IsCheckable(), checkable) << label;
+        }
+    };
+    expect(bar->GetMenu(0), {{"&Open...\tCtrl+O", WxId(57601), false},
+                             {"Open &Recent", 0, false},
+                             {"Reload", WxId(32771), false},
+                             {"Reload on Change", WxId(32772), true},
+                             {"Save &Screenshot...\tF5", WxId(32773), false},
+                             {"", wxID_SEPARATOR, false},
+                             {"E&xit", WxId(57665), false}});
     const wxMenuItemList& file = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(file.size(), 4u);
-    EXPECT_EQ(file[0]->GetItemLabel(), "Reload");
-    EXPECT_EQ(file[0]->GetId(), WxId(32771));
-    EXPECT_EQ(file[0]->GetHelp(), "Reload current file.");
-    EXPECT_EQ(file[1]->GetItemLabel(), "Reload on Change");
-    EXPECT_EQ(file[1]->GetId(), WxId(32772));
-    EXPECT_TRUE(file[1]->IsCheckable());
-    EXPECT_TRUE(file[1]->IsChecked()) << "on by default";
-    EXPECT_TRUE(file[2]->IsSeparator());
-    EXPECT_EQ(file[3]->GetItemLabel(), "E&xit");
-    EXPECT_EQ(file[3]->GetId(), WxId(57665));
-
-    const wxMenuItemList& help = bar->GetMenu(1)->GetMenuItems();
-    ASSERT_EQ(help.size(), 1u);
-    EXPECT_EQ(help[0]->GetItemLabel(), "&About Pelorin Studio Previewer...");
-    EXPECT_EQ(help[0]->GetId(), WxId(57664));
+    EXPECT_EQ(file[2]->GetHelp(), "Reload current file.");
+    EXPECT_TRUE(file[3]->IsChecked()) << "on by default";
+    expect(bar->GetMenu(1), {{"&Viewpoints", 0, false},
+                             {"&Back to Authored View", WxId(32775), false},
+                             {"Show &All", WxId(32776), false},
+                             {"&Straighten Horizon", WxId(32777), false},
+                             {"&Navigation", 0, false},
+                             {"&Headlight", WxId(32778), true},
+                             {"&Pause Animation", WxId(32779), true},
+                             {"", wxID_SEPARATOR, false},
+                             {"&Copy View as Viewpoint\tCtrl+Shift+C", WxId(32780), false},
+                             {"", wxID_SEPARATOR, false},
+                             {"C&onsole", WxId(32774), true}});
+    expect(bar->GetMenu(2), {{"&About Pelorin Studio Previewer...", WxId(57664), false}});
     for (const IdMapping& mapping : kIdMappings) EXPECT_LT(mapping.wx, 0x7FFF) << mapping.original;
 }
 
