@@ -2,9 +2,11 @@
 
 #include "previewer/about_dlg.h"
 #include "previewer/command_ids.h"
+#include "previewer/command_line.h"
 #include "previewer/main_frame.h"
 #include "previewer/res/strings.h"
-#include "previewer/scene_path_text.h"
+#include "previewer/screenshot.h"
+#include "previewer/window_placement.h"
 
 #include "platform/gui/display.h"
 
@@ -22,8 +24,11 @@ CPreviewerApp::CPreviewerApp(std::vector<std::string> arguments) : m_arguments(s
     SetAppDisplayName(kApplicationTitle);
 }
 
+CPreviewerApp::~CPreviewerApp() = default;
+
 bool CPreviewerApp::InitInstance() {
     SetVendorName(kRegistryKey);
+    const CommandLine commandLine = ParseCommandLine(m_arguments);
     auto* frame = new CMainFrame;
     SetTopWindow(frame);
     if (!frame->LoadFrame()) {
@@ -33,9 +38,15 @@ bool CPreviewerApp::InitInstance() {
         m_exitStatus = kExitNoFrame;
         return false;
     }
-    m_strStartPath = m_arguments.size() > 1 ? m_arguments[1] : std::string();
-    m_strStartPath = TrimScenePath(m_strStartPath);
+    m_strStartPath = commandLine.scenePath;
     frame->SetScenePath(m_strStartPath);
+    if (commandLine.screenshotPath.empty()) {
+        PlaceFrame(*frame, commandLine.geometry);
+        RememberPlacement(*frame);
+    } else {
+        m_screenshotRun =
+            std::make_unique<CScreenshotRun>(*frame, commandLine, [this](int status) { m_exitStatus = status; });
+    }
     frame->Show();
     frame->Update();
     return true;
@@ -59,6 +70,20 @@ void CPreviewerApp::OnAppExit(wxCommandEvent&) {
 }
 
 int RunPreviewer(int argc, char** argv) {
+    const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return kExitNormal;
+    case CommandLine::Action::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return kExitNormal;
+    case CommandLine::Action::Refused:
+        std::fprintf(stderr, "pelorinpr: %s\n%s", commandLine.refusal.c_str(), UsageText().c_str());
+        return kExitUsage;
+    case CommandLine::Action::Run:
+        break;
+    }
     if (!platform::HasDisplay()) {
         std::fputs("pelorinpr: no display (DISPLAY is not set); the previewer needs one\n", stderr);
         return kExitNoDisplay;
@@ -75,6 +100,7 @@ int RunPreviewer(int argc, char** argv) {
     int status = app->ExitStatus();
     if (started) {
         status = app->OnRun();
+        if (status == kExitNormal) status = app->ExitStatus();
         app->OnExit();
     }
     wxEntryCleanup();

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,16 @@ namespace pelorinpr {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitNoFrame = 1;
 inline constexpr int kExitNoDisplay = 2;
+inline constexpr int kExitUsage = 2;
+
+class CScreenshotRun;
 
 class CPreviewerApp : public wxApp {
 public:
     // The arguments as the program received them: the scene path is taken
     // byte for byte, whatever the locale.
     explicit CPreviewerApp(std::vector<std::string> arguments);
+    ~CPreviewerApp() override;
     bool OnInit() override { return InitInstance(); }
     // Creates and shows the main frame titled by the first argument; false
     // when the frame cannot be created.
@@ -38,12 +43,15 @@ private:
     int m_exitStatus = kExitNormal;
     // The About box while it shows.
     wxDialog* m_about = nullptr;
+    // With --screenshot: the run that ends the program.
+    std::unique_ptr<CScreenshotRun> m_screenshotRun;
 
     wxDECLARE_EVENT_TABLE();
 };
 
-// The program: the frame and its event loop when a display can be opened, else
-// a message on standard error and kExitNoDisplay.
+// The program: --help and --version answered, a wrong command line refused
+// with kExitUsage; else the frame and its event loop when a display can be
+// opened, else a message on standard error and kExitNoDisplay.
 int RunPreviewer(int argc, char** argv);
 
 }  // namespace pelorinpr

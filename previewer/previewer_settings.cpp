@@ -12,11 +12,11 @@ namespace {
 // Longer than any value this program writes; a bigger one is not ours.
 constexpr std::size_t kMaxSettingBytes = 16;
 
+}  // namespace
+
 std::string SettingsKeyPath() {
     return std::string("Software\\") + kRegistryKey + "\\" + kApplicationTitle + "\\" + kSettingsSection;
 }
-
-}  // namespace
 
 bool ReadReloadOnChange() {
     const auto key = platform::HiveKey::Open(platform::HiveRoot::LocalMachine, SettingsKeyPath());

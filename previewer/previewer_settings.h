@@ -3,7 +3,12 @@
 // the key its application names (registry key "PelorinPr", then the
 // application's name), each a text value.
 
+#include <string>
+
 namespace pelorinpr {
+
+// The key, under the local machine root, that holds the previewer's settings.
+std::string SettingsKeyPath();
 
 // On unless "0" is stored.
 bool ReadReloadOnChange();

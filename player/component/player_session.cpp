@@ -7,6 +7,8 @@ namespace player {
 
 void PlayerSession::ShowFreshPage() {
     page = PagePool::Take();
+    // A file dropped on the view is the host's to open, not the page's.
+    gtk_drag_dest_unset(page->Widget());
     gtk_box_pack_start(GTK_BOX(box), page->Widget(), TRUE, TRUE, 0);
     gtk_widget_show_all(box);
 }

@@ -48,6 +48,9 @@ public:
     // The user's view as the page last told it for the scene shown now;
     // empty when there is none to tell (nothing shown, a load failed).
     const std::string& UserView() const { return m_userView; }
+    // What the page shows now, as drawn on the screen, WebGL included; null
+    // when no picture came within `bound`. The caller destroys it.
+    cairo_surface_t* TakeSnapshot(std::chrono::milliseconds bound);
     // Ends the page's web process for good: a page that has shown a scene
     // is never shown again, so nothing a scene started lives on.
     void Retire();

@@ -6,10 +6,11 @@
 
 #include "player/component/com_object.h"
 #include "player/player_interfaces.h"
+#include "player/player_snapshot.h"
 
 namespace player {
 
-class PlayerBrowser final : public NamelessAutomation<IX3DBrowser> {
+class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -30,6 +31,10 @@ public:
     com::HRESULT GetScene(IX3DScene** scene) override;
     com::HRESULT GetLoadedFiles(BSTR* paths) override;
     com::HRESULT GetLoadState(LONG* state, BSTR* message) override;
+
+    // IX3DSnapshot, in player_snapshot.cpp.
+    com::HRESULT WaitUntilComplete(LONG milliseconds, BSTR* message) override;
+    com::HRESULT SavePng(LPCOLESTR path, LONG milliseconds, LONG* width, LONG* height, BSTR* message) override;
 
 private:
     void* Find(com::REFIID iid) override;

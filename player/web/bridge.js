@@ -680,6 +680,19 @@
          ran.add(browser.currentScene);
          return keep(browser.currentScene, browser.currentScene);
       },
+      // The load under way has ended, everything the scene reads (Inlines,
+      // textures) is in, and what they show is drawn. A failed load fails
+      // this too, with its reason.
+      complete: async () =>
+      {
+         await loading;
+
+         while (browser.getLoadingObjects().size > 0)
+            await nextFrame();
+
+         await afterDrawn();
+         return "";
+      },
       specificationVersion: id => take(id).specificationVersion,
       // X_ITE names the classic encoding "VRML"; the interface says "ClassicVRML".
       encoding: id => {

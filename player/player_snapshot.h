@@ -1,0 +1,28 @@
+#pragma once
+// Pictures of what the player shows, for hosts that save screenshots or
+// make thumbnails: reached by QueryInterface on the browser
+// (IX3DBrowser::kIid's object). The same rules as player_interfaces.h: the
+// order of the methods is the contract, new ones go after the last.
+// Positions count after QueryInterface, AddRef and Release.
+
+#include "platform/com/unknown.h"
+#include "player/player_interfaces.h"
+
+namespace player {
+
+struct IX3DSnapshot : com::IUnknown {
+    static constexpr IID kIid{0x53927284, 0xF09F, 0x4B27, {0xB3, 0xA1, 0x8C, 0x43, 0x3A, 0x7B, 0x54, 0x07}};
+
+    // 1: waits, at most `milliseconds`, until the load under way has ended
+    // and everything the scene reads (Inlines, textures, ...) is in and
+    // drawn. E_FAIL when the load failed or the bound passed first, with the
+    // reason in `message` (when not null), else "".
+    virtual HRESULT WaitUntilComplete(LONG milliseconds, BSTR* message) = 0;
+    // 2: writes the player's drawing area as shown now, WebGL included, to a
+    // PNG file at `path`, taking at most `milliseconds`; its size in pixels
+    // in `width` and `height`. E_FAIL with the reason in `message` (when not
+    // null) when no picture could be taken or written; nothing is written then.
+    virtual HRESULT SavePng(LPCOLESTR path, LONG milliseconds, LONG* width, LONG* height, BSTR* message) = 0;
+};
+
+}  // namespace player

@@ -1,0 +1,129 @@
+// The previewer as a thumbnailer: --screenshot with the real player writes
+// the scene as it shows once complete, or nothing with the reason and
+// status 1. Runs on the display of the suite.
+
+#include "tests/player/screen_pixels.h"
+#include "tests/previewer/child_process.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = PLAYER_FIXTURE_DIR;
+const fs::path kArtifacts = fs::path(ARTIFACT_DIR) / "previewer";
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(m_dir.Path() / "run");
+        fs::permissions(m_dir.Path() / "run", fs::perms::owner_all);
+        m_env = {{"PELORIN_HIVE", m_dir / "hive"},
+                 {"XDG_RUNTIME_DIR", m_dir / "run"},
+                 {"XDG_DATA_HOME", m_dir / "data"},
+                 {"XDG_CONFIG_HOME", m_dir / "config"}};
+        const Finished registered = RunProgram({REGCOMPONENT_PATH, PLAYER_COMPONENT_PATH}, m_env);
+        ASSERT_EQ(registered.status, 0) << registered.err;
+    }
+
+    // The previewer run to its end with these arguments; status -1 when it
+    // did not end within a bound far above any --timeout used here.
+    Finished Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{PELORINPR_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ChildProcess previewer(argv, m_env);
+        const auto status = previewer.Wait(std::chrono::seconds(120));
+        return {status.value_or(-1), previewer.Out(), previewer.Err()};
+    }
+    std::string Out(const std::string& name) const { return m_dir / name; }
+
+    TempDir m_dir;
+    Environment m_env;
+};
+
+// The size of a PNG file, "WIDTHxHEIGHT".
+std::string PngSize(const std::string& png) {
+    return RunProgram({"identify", "-format", "%wx%h", png}).out;
+}
+
+// The colour of the PNG's pixel at (x, y).
+Rgb PngPixel(const std::string& png, int x, int y) {
+    const std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string rgb = RunProgram({"convert", png, "-crop", crop, "-depth", "8", "rgb:-"}).out;
+    if (rgb.size() != 3) return Rgb{-1, -1, -1};
+    return Rgb{static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]), static_cast<unsigned char>(rgb[2])};
+}
+
+TEST_F(Screenshot, WritesTheViewAtItsSizeWithTheSceneComplete) {
+    const struct {
+        const char* name;
+        fs::path scene;
+        std::vector<std::string> options;
+        const char* size;
+        Rgb centre;
+    } cases[] = {
+        {"default size", kFixtures / "box_on_blue.x3d", {}, "800x600", kRed},
+        {"--geometry", kFixtures / "box_on_blue.x3d", {"--geometry", "333x222"}, "333x222", kRed},
+        // Green only once the Inline and its texture are in.
+        {"inline and texture", kFixtures / "textured" / "scene with #, % and ü.x3d", {}, "800x600", kGreen},
+        {"classic encoding", kFixtures / "box_on_blue.x3dv", {"--geometry=320x240+10+10"}, "320x240", kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = Out(std::string(c.name) + ".png");
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--screenshot", png, c.scene.string()});
+        const Finished run = Run(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        ASSERT_EQ(PngSize(png), c.size);
+        const int width = std::stoi(c.size);
+        const int height = std::stoi(std::string(c.size).substr(std::string(c.size).find('x') + 1));
+        EXPECT_TRUE(Looks(PngPixel(png, width / 2, height / 2), c.centre)) << PngPixel(png, width / 2, height / 2);
+        EXPECT_TRUE(Looks(PngPixel(png, 2, 2), kBlue)) << PngPixel(png, 2, 2);
+        EXPECT_TRUE(Looks(PngPixel(png, width - 3, height - 3), kBlue)) << PngPixel(png, width - 3, height - 3);
+    }
+    fs::create_directories(kArtifacts);
+    fs::copy_file(Out("inline and texture.png"), kArtifacts / "screenshot-inline-and-texture.png",
+                  fs::copy_options::overwrite_existing);
+}
+
+TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
+    WriteFile(Out("broken.x3d"), "<X3D><Scene><Shape>");
+    const struct {
+        const char* name;
+        std::string scene;
+        const char* reason;
+    } cases[] = {
+        {"unreadable", Out("broken.x3d"), "pelorinpr: cannot show "},
+        {"missing", Out("missing.x3d"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = Out(std::string(c.name) + ".png");
+        const Finished run = Run({"--screenshot", png, c.scene});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(png));
+    }
+}
+
+TEST_F(Screenshot, GivesUpAtTheTimeOut) {
+    // Its script never returns, so the scene never completes.
+    const std::string png = Out("hung.png");
+    const Finished run = Run({"--timeout", "2", "--screenshot", png, (kFixtures / "hung_script.x3d").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("pelorinpr: no screenshot of " + (kFixtures / "hung_script.x3d").string() + " within 2 s\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(png));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The previewer's command line, read before any window or display.
+
+#include "previewer/command_line.h"
+
+#include "tests/previewer/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pelorinpr;
+using Action = CommandLine::Action;
+
+TEST(PreviewerCommandLine, ArgumentListsAndWhatTheyAskFor) {
+    const std::optional<Geometry> none;
+    const struct {
+        std::vector<std::string> arguments;
+        Action action;
+        std::string scene;
+        std::optional<Geometry> geometry;
+        std::string viewpoint;
+        std::string screenshot;
+        int timeout;
+    } cases[] = {
+        {{"pelorinpr"}, Action::Run, "", none, "", "", 30},
+        {{"pelorinpr", " /s/park.x3d\t"}, Action::Run, "/s/park.x3d", none, "", "", 30},
+        {{"pelorinpr", "/s/a.x3d", "/s/ignored.x3d"}, Action::Run, "/s/a.x3d", none, "", "", 30},
+        // What used to be taken as a scene path.
+        {{"pelorinpr", "--help"}, Action::Help, "", none, "", "", 30},
+        {{"pelorinpr", "/s/a.x3d", "--version"}, Action::Version, "/s/a.x3d", none, "", "", 30},
+        {{"pelorinpr", "--version", "--help"}, Action::Version, "", none, "", "", 30},
+        {{"pelorinpr", "--", "--help"}, Action::Run, "--help", none, "", "", 30},
+        {{"pelorinpr", "-"}, Action::Run, "-", none, "", "", 30},
+        {{"pelorinpr", "--geometry", "640x480", "/s/a.x3d"},
+         Action::Run, "/s/a.x3d", Geometry{640, 480, std::nullopt, std::nullopt}, "", "", 30},
+        {{"pelorinpr", "--geometry=640x480+0+20", "/s/a.x3d"}, Action::Run, "/s/a.x3d", Geometry{640, 480, 0, 20}, "",
+         "", 30},
+        {{"pelorinpr", "--screenshot", "out.png", "--viewpoint", "Entrance hall", "--timeout", "5", "/s/a.x3d"},
+         Action::Run, "/s/a.x3d", none, "Entrance hall", "out.png", 5},
+        {{"pelorinpr", "/s/a.x3d", "--screenshot=o.png", "--viewpoint=V1"}, Action::Run, "/s/a.x3d", none, "V1",
+         "o.png", 30},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) line += "[" + argument + "]";
+        SCOPED_TRACE(line);
+        const CommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.action, c.action) << parsed.refusal;
+        EXPECT_EQ(parsed.scenePath, c.scene);
+        EXPECT_EQ(parsed.geometry, c.geometry);
+        EXPECT_EQ(parsed.viewpoint, c.viewpoint);
+        EXPECT_EQ(parsed.screenshotPath, c.screenshot);
+        EXPECT_EQ(parsed.timeoutSeconds, c.timeout);
+    }
+}
+
+TEST(PreviewerCommandLine, RefusedWithTheReason) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string refusal;
+    } cases[] = {
+        {{"pelorinpr", "--bogus"}, "unknown option --bogus"},
+        {{"pelorinpr", "-h"}, "unknown option -h"},
+        {{"pelorinpr", "--help", "--bogus"}, "unknown option --bogus"},
+        {{"pelorinpr", "--help=1"}, "--help takes no value"},
+        {{"pelorinpr", "/s/a.x3d", "--geometry"}, "--geometry needs a value"},
+        {{"pelorinpr", "--viewpoint=", "/s/a.x3d"}, "--viewpoint needs a value"},
+        {{"pelorinpr", "--screenshot", "o.png"}, "--screenshot needs a scene"},
+        {{"pelorinpr", "--timeout", "0", "/s/a.x3d"}, "--timeout wants whole seconds from 1 up, not \"0\""},
+        {{"pelorinpr", "--timeout", "1.5", "/s/a.x3d"}, "--timeout wants whole seconds from 1 up, not \"1.5\""},
+        {{"pelorinpr", "--geometry", "800", "/s/a.x3d"},
+         "--geometry wants WIDTHxHEIGHT or WIDTHxHEIGHT+X+Y, not \"800\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const CommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.action, Action::Refused);
+        EXPECT_EQ(parsed.refusal, c.refusal);
+    }
+}
+
+TEST(PreviewerCommandLine, GeometryText) {
+    const std::pair<const char*, std::optional<Geometry>> cases[] = {
+        {"1x1", Geometry{1, 1, std::nullopt, std::nullopt}},
+        {"1024x768+5+0", Geometry{1024, 768, 5, 0}},
+        {"0x600", std::nullopt},
+        {"800x0", std::nullopt},
+        {"-800x600", std::nullopt},
+        {"800x+600", std::nullopt},
+        {"800x600+5", std::nullopt},
+        {"800x600+5+", std::nullopt},
+        {"800x600+-5+5", std::nullopt},
+        {"800x600 ", std::nullopt},
+        {"800X600", std::nullopt},
+        {"99999x600", std::nullopt},
+        {"x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, geometry] : cases) EXPECT_EQ(ParseGeometry(text), geometry) << "[" << text << "]";
+}
+
+// The program itself, without a display: help and version still answer.
+TEST(PreviewerCommandLine, ProgramAnswersOnItsStreamsWithItsStatus) {
+    const testing_support::Environment noDisplay{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{PELORINPR_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return testing_support::RunProgram(argv, noDisplay);
+    };
+    const testing_support::Finished help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, UsageText());
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: pelorinpr [OPTIONS] [SCENE]\n", 0), 0U) << help.out;
+
+    const testing_support::Finished version = run({"/s/a.x3d", "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "pelorinpr 1.0.1.9\n");
+    EXPECT_EQ(version.err, "");
+
+    const testing_support::Finished unknown = run({"--bogus", "/s/a.x3d"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "pelorinpr: unknown option --bogus\n" + UsageText());
+
+    // Past the command line, the display is looked for as before.
+    const testing_support::Finished scene = run({"--geometry", "640x480", "/s/a.x3d"});
+    EXPECT_EQ(scene.status, 2);
+    EXPECT_EQ(scene.err, "pelorinpr: no display (DISPLAY is not set); the previewer needs one\n");
+}
+
+}  // namespace
