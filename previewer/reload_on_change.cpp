@@ -20,6 +20,14 @@ std::filesystem::path AbsolutePath(const std::string& path) {
     return error ? std::filesystem::path() : full;
 }
 
+// The file an absolute path leads to: a save made to a link's target
+// changes that file, not the link. A file not there yet is watched by its name.
+std::filesystem::path RealPath(const std::filesystem::path& absolute) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(absolute, error);
+    return error ? absolute : real;
+}
+
 bool Exists(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -89,7 +97,7 @@ void CReloadOnChange::FollowLoad() {
 
 void CReloadOnChange::WatchLoadedScene() {
     // After a reload that named a new file, that file is watched, the old one no longer.
-    const std::filesystem::path scene = AbsolutePath(m_view.m_strScenePath);
+    const std::filesystem::path scene = RealPath(AbsolutePath(m_view.m_strScenePath));
     if (scene == m_scenePath && !m_files.empty()) return;
     m_scenePath = scene;
     WatchFiles(scene.empty() ? std::vector<std::filesystem::path>() : std::vector{scene});
@@ -224,7 +232,9 @@ void CReloadOnChange::ReadLoadedFiles() {
         for (std::string line; std::getline(lines, line);) {
             const std::filesystem::path path = std::filesystem::path(line).lexically_normal();
             // Only absolute paths name a file for certain.
-            if (path.is_absolute() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+            if (!path.is_absolute()) continue;
+            const std::filesystem::path real = RealPath(path);
+            if (std::find(files.begin(), files.end(), real) == files.end()) files.push_back(real);
         }
     }
     if (files != m_files) WatchFiles(std::move(files));

@@ -85,7 +85,7 @@ private:
     CPlayerHostView& m_view;
     StatusSink m_status;
     std::unique_ptr<platform::WxFileWatcher> m_watcher;
-    std::filesystem::path m_scenePath;             // absolute; the one of the watched files the view loads
+    std::filesystem::path m_scenePath;             // where the file the view loads really lies, links resolved
     std::vector<std::filesystem::path> m_files;    // to watch: the scene file and what it read
     std::vector<std::filesystem::path> m_changed;  // watched files changed and not yet reloaded
     std::string m_reloadedFor;                     // name of the file whose change started this load

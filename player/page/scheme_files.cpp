@@ -88,21 +88,43 @@ std::string SceneUrl(const std::filesystem::path& absolutePath) {
     return url;
 }
 
-std::optional<std::filesystem::path> FileForUrl(std::string_view url, const ServedRoots& roots) {
+std::optional<ServedRoot> RootOfUrl(std::string_view url) {
     if (!url.starts_with(kHostPrefix)) return std::nullopt;
+    const std::string_view path = url.substr(kHostPrefix.size());
+    if (path.starts_with(kPageFolder)) return ServedRoot::Page;
+    if (path.starts_with(kXiteFolder)) return ServedRoot::Xite;
+    if (path.starts_with(kSceneFolder)) return ServedRoot::Scene;
+    return std::nullopt;
+}
+
+const std::filesystem::path& RootPath(const ServedRoots& roots, ServedRoot root) {
+    switch (root) {
+        case ServedRoot::Page: return roots.page;
+        case ServedRoot::Xite: return roots.xite;
+        case ServedRoot::Scene: break;
+    }
+    return roots.scene;
+}
+
+std::optional<std::filesystem::path> FileForUrl(std::string_view url, const ServedRoots& roots) {
+    const std::optional<ServedRoot> root = RootOfUrl(url);
+    if (!root) return std::nullopt;
     std::string_view path = url.substr(kHostPrefix.size());
     // Query and fragment never name a part of the file.
     path = path.substr(0, std::min(path.find('?'), path.find('#')));
-    if (path.starts_with(kPageFolder)) return Inside(roots.page, path.substr(kPageFolder.size()));
-    if (path.starts_with(kXiteFolder)) return Inside(roots.xite, path.substr(kXiteFolder.size()));
-    if (!path.starts_with(kSceneFolder) || roots.scene.empty()) return std::nullopt;
+    if (*root == ServedRoot::Page) return Inside(roots.page, path.substr(kPageFolder.size()));
+    if (*root == ServedRoot::Xite) return Inside(roots.xite, path.substr(kXiteFolder.size()));
+    if (roots.scene.empty()) return std::nullopt;
     // The scene's folder is absolute: the URL holds its path from the root,
     // and only what lies below that folder may be served.
     const std::optional<std::filesystem::path> file = Inside("/", path.substr(kSceneFolder.size()));
-    if (!file) return std::nullopt;
-    const auto [rootEnd, fileAt] = std::mismatch(roots.scene.begin(), roots.scene.end(), file->begin(), file->end());
-    if (rootEnd != roots.scene.end() || fileAt == file->end()) return std::nullopt;
+    if (!file || !LiesUnder(*file, roots.scene)) return std::nullopt;
     return file;
+}
+
+bool LiesUnder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return folderEnd == folder.end() && pathAt != path.end();
 }
 
 std::string_view MimeTypeFor(const std::filesystem::path& file) {

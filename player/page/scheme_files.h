@@ -26,10 +26,20 @@ struct ServedRoots {
     std::filesystem::path scene;  // the running scene's folder; empty when none
 };
 
+enum class ServedRoot { Page, Xite, Scene };
+
+// Which of the roots a URL reaches into; nothing for another host or folder.
+std::optional<ServedRoot> RootOfUrl(std::string_view url);
+const std::filesystem::path& RootPath(const ServedRoots& roots, ServedRoot root);
+
 // The file a URL names, or nothing when it names no file inside one of the
 // roots: another host, a path that climbs out of its root with "..", a
-// malformed escape, an encoded NUL or slash inside a name.
+// malformed escape, an encoded NUL or slash inside a name. The names are
+// text here: what a name leads to on disk is for the one who opens it.
 std::optional<std::filesystem::path> FileForUrl(std::string_view url, const ServedRoots& roots);
+
+// Whether `path` lies below `folder`, by their names.
+bool LiesUnder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 // The content type a response carries for a file, by its extension.
 std::string_view MimeTypeFor(const std::filesystem::path& file);

@@ -1,8 +1,11 @@
 #include "web_context.h"
 
+#include "memory_limit.h"
 #include "player_page.h"
+#include "served_file.h"
 
 #include <gio/gio.h>
+#include <gio/gunixinputstream.h>
 
 #include <algorithm>
 #include <string>
@@ -10,10 +13,34 @@
 namespace player {
 namespace {
 
-void Refuse(WebKitURISchemeRequest* request, const std::string& why) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, why.c_str());
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+// The reason travels as the response's status text: X_ITE reports a failed
+// load with it, where a failed request reaches the page only as "Load failed".
+void Refuse(WebKitURISchemeRequest* request, int status, const std::string& why) {
+    GInputStream* nothing = g_memory_input_stream_new();
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(nothing, 0);
+    gchar* text = g_utf8_make_valid(why.c_str(), -1);
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), text);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_free(text);
+    g_object_unref(response);
+    g_object_unref(nothing);
+}
+
+// A page's web process is ended once it takes more than the limit: a scene
+// that grows without end would otherwise take the machine's memory first.
+// Below the limit WebKit lets go of caches as it comes near.
+WebKitWebContext* NewContext() {
+    WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(memory, static_cast<guint>(MemoryLimitMb()));
+    // Each threshold must lie above the one before, so the highest is set first.
+    webkit_memory_pressure_settings_set_kill_threshold(memory, kKillShare);
+    webkit_memory_pressure_settings_set_strict_threshold(memory, kStrictShare);
+    webkit_memory_pressure_settings_set_conservative_threshold(memory, kConservativeShare);
+    webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryPollSeconds);
+    auto* context =
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+    webkit_memory_pressure_settings_free(memory);
+    return context;
 }
 
 }  // namespace
@@ -23,7 +50,7 @@ PlayerWebContext& PlayerWebContext::Instance() {
     return context;
 }
 
-PlayerWebContext::PlayerWebContext() : m_context(webkit_web_context_new()) {
+PlayerWebContext::PlayerWebContext() : m_context(NewContext()) {
     // X_ITE stops at start on a locale such as "C": give it a language tag.
     const gchar* languages[] = {"en-US", nullptr};
     webkit_web_context_set_preferred_languages(m_context, languages);
@@ -48,38 +75,21 @@ void PlayerWebContext::OnSchemeRequest(WebKitURISchemeRequest* request, gpointer
 void PlayerWebContext::Answer(WebKitURISchemeRequest* request) {
     WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
     const auto entry = std::find_if(m_pages.begin(), m_pages.end(), [view](const auto& e) { return e.first == view; });
-    if (entry == m_pages.end()) return Refuse(request, "not a player page");
+    if (entry == m_pages.end()) return Refuse(request, 403, "not a player page");
     PlayerPage& page = *entry->second;
 
     const std::string url = webkit_uri_scheme_request_get_uri(request);
-    const std::optional<std::filesystem::path> file = FileForUrl(url, page.Roots());
-    if (!file) return Refuse(request, "not served: " + url);
-
-    GFile* handle = g_file_new_for_path(file->c_str());
-    GError* error = nullptr;
-    GFileInfo* info = g_file_query_info(handle, G_FILE_ATTRIBUTE_STANDARD_SIZE "," G_FILE_ATTRIBUTE_STANDARD_TYPE,
-                                        G_FILE_QUERY_INFO_NONE, nullptr, &error);
-    GFileInputStream* stream = nullptr;
-    if (info != nullptr && g_file_info_get_file_type(info) == G_FILE_TYPE_REGULAR) {
-        stream = g_file_read(handle, nullptr, &error);
-    }
-    if (stream == nullptr) {
-        const std::string why = error != nullptr ? error->message : "not a file";
-        if (error != nullptr) g_error_free(error);
-        if (info != nullptr) g_object_unref(info);
-        g_object_unref(handle);
-        return Refuse(request, file->string() + ": " + why);
-    }
-    page.NoteServed(*file);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(G_INPUT_STREAM(stream), g_file_info_get_size(info));
+    ServeAnswer answer = OpenServed(url, page.Roots());
+    if (!answer.served) return Refuse(request, answer.status, answer.refusal);
+    ServedFile& served = *answer.served;
+    page.NoteServed(served.real);
+    GInputStream* stream = g_unix_input_stream_new(served.file.Release(), TRUE);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(served.size));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
-    webkit_uri_scheme_response_set_content_type(response, std::string(MimeTypeFor(*file)).c_str());
+    webkit_uri_scheme_response_set_content_type(response, std::string(MimeTypeFor(served.real)).c_str());
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
-    g_object_unref(info);
-    g_object_unref(handle);
 }
 
 }  // namespace player

@@ -1,7 +1,8 @@
 #pragma once
 // The web context every player page runs in: one per process, with the
-// player's URL scheme, the language X_ITE needs, and a map from each web
-// view to the page that answers its requests.
+// player's URL scheme, the language X_ITE needs, the memory limit of its
+// web processes, and a map from each web view to the page that answers its
+// requests.
 
 #include "scheme_files.h"
 

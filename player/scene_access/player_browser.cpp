@@ -2,8 +2,11 @@
 
 #include "player_scene.h"
 
+#include "player/page/entity_check.h"
+
 #include "platform/com/wide_text.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -57,8 +60,14 @@ com::HRESULT PlayerBrowser::CreateSceneFromString(BSTR x3dText, IX3DScene** scen
     const SelfReference hold(*this);
     if (scene != nullptr) *scene = nullptr;
     if (x3dText == nullptr) return com::E_INVALIDARG;
-    return PlayerScene::FromAnswer(
-        m_session, CallPage(m_session, "createSceneFromString", {com::Utf8FromBstr(x3dText)}, kSceneBound), scene);
+    const std::string text = com::Utf8FromBstr(x3dText);
+    // The page's parser would expand them without bound, as in a scene file.
+    if (const std::optional<std::string> refusal = EntityRefusalOfText(text)) {
+        std::fprintf(stderr, "pelorinpr: scene text refused: %s\n", refusal->c_str());
+        std::fflush(stderr);
+        return com::E_INVALIDARG;
+    }
+    return PlayerScene::FromAnswer(m_session, CallPage(m_session, "createSceneFromString", {text}, kSceneBound), scene);
 }
 
 com::HRESULT PlayerBrowser::ReplaceScene(IX3DScene* scene) {

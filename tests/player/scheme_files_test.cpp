@@ -1,15 +1,26 @@
 // What the player's URL scheme serves: the scene's folder and below, the
-// page and X_ITE, by the URLs a scene's relative references resolve to.
+// page and X_ITE, by the URLs a scene's relative references resolve to, and
+// on disk only what really lies there, wherever links lead.
 
+#include "player/page/entity_check.h"
 #include "player/page/scheme_files.h"
+#include "player/page/served_file.h"
+
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
+namespace fs = std::filesystem;
 using player::FileForUrl;
 using player::SceneUrl;
 using player::ServedRoots;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 
 const ServedRoots kRoots{"/opt/player/web", "/opt/x_ite/dist", "/home/ann/scenes"};
 
@@ -55,6 +66,93 @@ TEST(SchemeFiles, ServesThePlayerAndTheSceneFolderOnly) {
     }
     EXPECT_FALSE(FileForUrl("pelorin://player/scene/home/ann/scenes/park.x3d", {"/a", "/b", {}}))
         << "no scene loaded: no scene files";
+}
+
+// A folder with a scene, links inside it leading out and in, and links to
+// the folders themselves.
+class SchemeFilesOnDisk : public ::testing::Test {
+protected:
+    SchemeFilesOnDisk() {
+        fs::create_directories(real / "scenes/sub");
+        fs::create_directories(real / "outside");
+        fs::create_directories(real / "web");
+        WriteFile(real / "scenes/park.x3d", "<X3D/>");
+        WriteFile(real / "scenes/sub/tex.png", "png");
+        WriteFile(real / "secret.txt", "above the folder");
+        WriteFile(real / "outside/other.x3d", "<X3D/>");
+        WriteFile(real / "web/index.html", "<html/>");
+        fs::create_symlink("/etc/passwd", real / "scenes/passwd.x3d");
+        fs::create_symlink("/proc/self/environ", real / "scenes/environ.x3d");
+        fs::create_symlink("../secret.txt", real / "scenes/above.txt");
+        fs::create_directory_symlink("../outside", real / "scenes/outdir");
+        fs::create_symlink("sub/tex.png", real / "scenes/alias.png");
+        fs::create_directory_symlink("sub", real / "scenes/subdir");
+        fs::create_symlink("loop.x3d", real / "scenes/loop.x3d");
+        ::mkfifo((real / "scenes/pipe.x3d").c_str(), 0600);
+        fs::create_directory_symlink("scenes", real / "linked scenes");
+        fs::create_directory_symlink("web", real / "linked web");
+    }
+
+    TempDir dir;
+    const fs::path real = fs::canonical(dir.Path());
+};
+
+TEST_F(SchemeFilesOnDisk, OnlyWhatReallyLiesInItsRootIsServedWhereverLinksLead) {
+    const ServedRoots roots{real / "web", real / "no x_ite", real / "scenes"};
+    const ServedRoots linkedRoots{real / "linked web", real / "no x_ite", real / "linked scenes"};
+    const struct {
+        const ServedRoots& roots;
+        std::string url;
+        const char* served;  // the real file below `real`; null: refused
+    } cases[] = {
+        {roots, SceneUrl(real / "scenes/park.x3d"), "scenes/park.x3d"},
+        {roots, SceneUrl(real / "scenes/passwd.x3d"), nullptr},
+        {roots, SceneUrl(real / "scenes/environ.x3d"), nullptr},
+        {roots, SceneUrl(real / "scenes/above.txt"), nullptr},
+        {roots, SceneUrl(real / "scenes/outdir/other.x3d"), nullptr},
+        {roots, SceneUrl(real / "scenes/alias.png"), "scenes/sub/tex.png"},
+        {roots, SceneUrl(real / "scenes/subdir/tex.png"), "scenes/sub/tex.png"},
+        {roots, SceneUrl(real / "scenes/loop.x3d"), nullptr},
+        {roots, SceneUrl(real / "scenes/pipe.x3d"), nullptr},
+        {roots, SceneUrl(real / "scenes/sub"), nullptr},
+        {roots, SceneUrl(real / "scenes/missing.x3d"), nullptr},
+        {roots, "pelorin://player/app/index.html", "web/index.html"},
+        {linkedRoots, SceneUrl(real / "linked scenes/park.x3d"), "scenes/park.x3d"},
+        {linkedRoots, SceneUrl(real / "linked scenes/outdir/other.x3d"), nullptr},
+        {linkedRoots, "pelorin://player/app/index.html", "web/index.html"},
+        {linkedRoots, "pelorin://player/x_ite/x_ite.min.js", nullptr},
+    };
+    for (const auto& c : cases) {
+        const player::ServeAnswer answer = player::OpenServed(c.url, c.roots);
+        if (c.served == nullptr) {
+            EXPECT_FALSE(answer.served) << c.url << " -> " << answer.served->real;
+            EXPECT_FALSE(answer.refusal.empty()) << c.url;
+            continue;
+        }
+        ASSERT_TRUE(answer.served) << c.url << ": " << answer.refusal;
+        EXPECT_EQ(answer.served->real, real / c.served) << c.url;
+        EXPECT_EQ(answer.served->size, fs::file_size(real / c.served)) << c.url;
+        char first = 0;
+        EXPECT_EQ(::read(answer.served->file.Get(), &first, 1), 1) << c.url;
+        EXPECT_EQ(first, testing_support::ReadFile(real / c.served)[0]) << c.url;
+    }
+}
+
+// X_ITE tries every file it fetches as XML whatever its name, and WebKit
+// parses SVG images with the same parser.
+TEST_F(SchemeFilesOnDisk, SceneFilesThatDeclareEntitiesAreRefusedWithTheReasonWhateverTheirName) {
+    const ServedRoots roots{real / "web", real / "no x_ite", real / "scenes"};
+    const std::string bomb = "<!DOCTYPE X3D [<!ENTITY a \"aaaa\">]><X3D>&a;</X3D>";
+    for (const char* name : {"bomb.x3d", "bomb.png", "bomb"}) {
+        WriteFile(real / "scenes" / name, bomb);
+        const player::ServeAnswer answer = player::OpenServed(SceneUrl(real / "scenes" / name), roots);
+        EXPECT_FALSE(answer.served) << name;
+        EXPECT_EQ(answer.status, 403) << name;
+        EXPECT_EQ(answer.refusal, (real / "scenes" / name).string() + ": " + std::string(player::kEntitiesRefused))
+            << name;
+    }
+    WriteFile(real / "web/bomb.html", bomb);
+    EXPECT_TRUE(player::OpenServed("pelorin://player/app/bomb.html", roots).served) << "the player's own files are ours";
 }
 
 TEST(SchemeFiles, ContentTypesByExtension) {

@@ -170,6 +170,34 @@ TEST_F(ReloadOnChange, TheScenesFolderDeletedIsWaitedForAndItsComingBackReloadsO
     }
 }
 
+// The file the link leads to is the one an editor changes, whether it saves
+// through the link or to the file itself.
+TEST_F(ReloadOnChange, ASceneOpenedThroughALinkReloadsWhenTheFileItLeadsToIsSaved) {
+    fs::create_directories(files.Path() / "models");
+    const std::string target = files / "models/real.x3d";
+    const std::string link = files / "linked.x3d";
+    WriteFile(target, "<X3D/>");
+    fs::create_symlink("models/real.x3d", link);
+    const SaveCase cases[] = {
+        {"written to the file", [&](const std::string&, const TempDir&) { WriteFile(target, "<X3D>1</X3D>"); }},
+        {"written through the link", [&](const std::string&, const TempDir&) { WriteFile(link, "<X3D>2</X3D>"); }},
+        {"temporary file renamed over the file",
+         [&](const std::string&, const TempDir&) {
+             WriteFile(target + "~", "<X3D>3</X3D>");
+             fs::rename(target + "~", target);
+         }},
+    };
+    frame->SetScenePath(link);
+    RunPlayer();
+    Settle();
+    EXPECT_EQ(Status(), "Watching 1 file");
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReloadsOf([&] { c.save(link, files); }), std::vector<std::string>{link});
+        EXPECT_TRUE(SaysReloadedFor(Status(), "real.x3d")) << Status();
+    }
+}
+
 TEST_F(ReloadOnChange, OffNothingReloadsUntilAskedAndTheChoiceIsKeptForTheNextRun) {
     EXPECT_TRUE(MenuChecked()) << "on by default";
     Start(scene);
