@@ -2,6 +2,7 @@
 
 #include "previewer/command_ids.h"
 #include "previewer/display_text.h"
+#include "previewer/file_commands.h"
 #include "previewer/previewer_settings.h"
 #include "previewer/res/main_menu.h"
 #include "previewer/res/program_icon.h"
@@ -56,6 +57,7 @@ int CMainFrame::OnCreate() {
     platform::SetX11WindowTag(*this, kWindowTagProperty, PREVIEWER_WINDOW_TAG);
     m_reloadOnChange = std::make_unique<CReloadOnChange>(m_wndView, [this](const wxString& text) { SetStatusText(text); });
     SetReloadOnChange(ReadReloadOnChange());
+    InstallFileCommands(*this);
 
     // Commands are posted, as another program's messages were: each runs from
     // the event loop, so one that opens a modal dialog does not hold the

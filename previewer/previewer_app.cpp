@@ -6,6 +6,7 @@
 #include "previewer/main_frame.h"
 #include "previewer/res/strings.h"
 #include "previewer/screenshot.h"
+#include "previewer/start_viewpoint.h"
 #include "previewer/window_placement.h"
 
 #include "platform/gui/display.h"
@@ -43,6 +44,7 @@ bool CPreviewerApp::InitInstance() {
     if (commandLine.screenshotPath.empty()) {
         PlaceFrame(*frame, commandLine.geometry);
         RememberPlacement(*frame);
+        if (!commandLine.viewpoint.empty()) m_startViewpoint = std::make_unique<CStartViewpoint>(commandLine.viewpoint);
     } else {
         m_screenshotRun =
             std::make_unique<CScreenshotRun>(*frame, commandLine, [this](int status) { m_exitStatus = status; });

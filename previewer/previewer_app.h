@@ -18,6 +18,7 @@ inline constexpr int kExitNoDisplay = 2;
 inline constexpr int kExitUsage = 2;
 
 class CScreenshotRun;
+class CStartViewpoint;
 
 class CPreviewerApp : public wxApp {
 public:
@@ -45,6 +46,8 @@ private:
     wxDialog* m_about = nullptr;
     // With --screenshot: the run that ends the program.
     std::unique_ptr<CScreenshotRun> m_screenshotRun;
+    // With --viewpoint: binds it once the scene shows.
+    std::unique_ptr<CStartViewpoint> m_startViewpoint;
 
     wxDECLARE_EVENT_TABLE();
 };

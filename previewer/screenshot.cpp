@@ -1,6 +1,7 @@
 #include "screenshot.h"
 
 #include "previewer/main_frame.h"
+#include "previewer/start_viewpoint.h"
 #include "previewer/window_placement.h"
 
 #include "platform/com/wide_text.h"
@@ -121,12 +122,22 @@ void CScreenshotRun::Take() {
     com::BSTR message = nullptr;
     const com::HRESULT complete = snapshot->WaitUntilComplete(Milliseconds(Left()), &message);
     reason = TakeText(message);
-    if (!m_ended && com::SUCCEEDED(complete)) reason = SaveViewPicture(m_commandLine.screenshotPath, Left());
+    std::string viewpointRefusal;
+    if (!m_ended && com::SUCCEEDED(complete) && !m_commandLine.viewpoint.empty()) {
+        viewpointRefusal = BindViewpointNamed(m_commandLine.viewpoint);
+        // The view from there drawn.
+        if (!m_ended && viewpointRefusal.empty()) snapshot->WaitUntilComplete(Milliseconds(Left()), nullptr);
+    }
+    if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) {
+        reason = SaveViewPicture(m_commandLine.screenshotPath, Left());
+    }
     m_taking = false;
     if (m_ended) {
         if (!m_frameGone) m_frame.Close(true);
     } else if (com::FAILED(complete)) {
         End(1, "cannot show " + m_commandLine.scenePath + ": " + (reason.empty() ? "the load failed" : reason));
+    } else if (!viewpointRefusal.empty()) {
+        End(1, viewpointRefusal);
     } else {
         End(reason.empty() ? 0 : 1, reason);
     }

@@ -687,7 +687,8 @@
       {
          await loading;
 
-         while (browser.getLoadingObjects().size > 0)
+         // The load told the component it is drawn: its view is in place.
+         while (shownLoad !== loadNumber || browser.getLoadingObjects().size > 0)
             await nextFrame();
 
          await afterDrawn();

@@ -95,6 +95,38 @@ TEST_F(Screenshot, WritesTheViewAtItsSizeWithTheSceneComplete) {
                   fs::copy_options::overwrite_existing);
 }
 
+TEST_F(Screenshot, ShowsTheViewpointNamedByDescriptionOrDefName) {
+    const std::string scene = (kFixtures / "two_viewpoints.x3d").string();
+    const struct {
+        const char* viewpoint;
+        Rgb centre;
+    } cases[] = {
+        {"", kRed},
+        {"Green box", kGreen},  // a description
+        {"Aside", kGreen},      // the same viewpoint's DEF name
+        {"Front", kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewpoint);
+        const std::string png = Out(std::string("viewpoint ") + c.viewpoint + ".png");
+        std::vector<std::string> arguments{"--geometry", "200x150", "--screenshot", png, scene};
+        if (*c.viewpoint != '\0') arguments.insert(arguments.begin(), {"--viewpoint", c.viewpoint});
+        const Finished run = Run(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(Looks(PngPixel(png, 100, 75), c.centre)) << PngPixel(png, 100, 75);
+        EXPECT_TRUE(Looks(PngPixel(png, 2, 2), kBlue)) << PngPixel(png, 2, 2);
+    }
+    fs::create_directories(kArtifacts);
+    fs::copy_file(Out("viewpoint Green box.png"), kArtifacts / "screenshot-viewpoint-green-box.png",
+                  fs::copy_options::overwrite_existing);
+
+    const std::string png = Out("no such viewpoint.png");
+    const Finished missing = Run({"--viewpoint", "Lobby", "--screenshot", png, scene});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "pelorinpr: the scene has no viewpoint \"Lobby\"\n");
+    EXPECT_FALSE(fs::exists(png));
+}
+
 TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
     WriteFile(Out("broken.x3d"), "<X3D><Scene><Shape>");
     const struct {

@@ -1,0 +1,69 @@
+// File > Save Screenshot's picture: the previewer's running view with the
+// real player, written as a PNG of exactly the view's drawing area.
+
+#include "previewer/main_frame.h"
+#include "previewer/screenshot.h"
+#include "previewer/window_placement.h"
+
+#include "platform/com/component_registration.h"
+#include "tests/player/screen_pixels.h"
+#include "tests/previewer/gui_test_app.h"
+#include "tests/previewer/runtime_sandbox.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// The colour of the PNG's pixel at (x, y); none when it cannot be read.
+std::optional<Rgb> PngPixel(const std::string& png, int x, int y) {
+    const std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string rgb = RunProgram({"convert", png, "-crop", crop, "-depth", "8", "rgb:-"}).out;
+    if (rgb.size() != 3) return std::nullopt;
+    return Rgb{static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]), static_cast<unsigned char>(rgb[2])};
+}
+
+TEST(SaveScreenshot, WritesTheRunningViewAtItsDrawingSize) {
+    HiveSandbox hive;
+    RuntimeSandbox runtime;
+    TempDir out;
+    ASSERT_EQ(com::RegisterServer(PLAYER_COMPONENT_PATH), com::S_OK);
+    auto* frame = new pelorinpr::CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame());
+    frame->SetScenePath((fs::path(PLAYER_FIXTURE_DIR) / "box_on_blue.x3d").string());
+    pelorinpr::SetViewDrawingSize(*frame, wxSize(300, 200));
+    frame->Show();
+
+    // No player yet: the reason, and no file.
+    const std::string png = out / "shot.png";
+    EXPECT_EQ(pelorinpr::SaveViewPicture(png, std::chrono::seconds(10)), "no player shows a scene");
+    EXPECT_FALSE(fs::exists(png));
+
+    // The box shows red in the middle once drawn.
+    std::string reason = "not tried";
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            if (!pelorinpr::g_spBrowser) return false;
+            reason = pelorinpr::SaveViewPicture(png, std::chrono::seconds(10));
+            return reason.empty() && Looks(PngPixel(png, 150, 100), kRed);
+        },
+        std::chrono::seconds(60)))
+        << reason;
+    EXPECT_EQ(RunProgram({"identify", "-format", "%wx%h", png}).out, "300x200");
+    EXPECT_TRUE(Looks(PngPixel(png, 1, 1), kBlue));
+    EXPECT_TRUE(Looks(PngPixel(png, 298, 198), kBlue));
+    EXPECT_FALSE(fs::exists(png + ".partial"));
+
+    // A folder that is not there: the reason, and nothing written.
+    reason = pelorinpr::SaveViewPicture(out / "missing/shot.png", std::chrono::seconds(10));
+    EXPECT_NE(reason.find("cannot write " + out / "missing/shot.png"), std::string::npos) << reason;
+    EXPECT_FALSE(fs::exists(out / "missing"));
+    delete frame;
+}
+
+}  // namespace
