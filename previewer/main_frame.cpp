@@ -55,7 +55,9 @@ int CMainFrame::OnCreate() {
     CreateStatusBar(1);
     SetStatusBarPane(-1);
     platform::SetX11WindowTag(*this, kWindowTagProperty, PREVIEWER_WINDOW_TAG);
-    m_reloadOnChange = std::make_unique<CReloadOnChange>(m_wndView, [this](const wxString& text) { SetStatusText(text); });
+    m_problemsConsole = std::make_unique<CProblemsConsole>(*this, m_wndView);
+    m_reloadOnChange = std::make_unique<CReloadOnChange>(
+        m_wndView, [this](const wxString& text) { m_problemsConsole->SetReloadStatus(text); });
     SetReloadOnChange(ReadReloadOnChange());
     InstallFileCommands(*this);
 
@@ -151,6 +153,7 @@ void CMainFrame::OnAcceleratorCommand(wxCommandEvent&) {}
 void CMainFrame::OnDestroy() {
     // The view lets go of the player before its window and the player's go.
     m_reloadOnChange.reset();
+    m_problemsConsole.reset();
     m_wndView.DropBrowser();
     m_endpoint.reset();
 }

@@ -5,6 +5,7 @@
 // programs, and by itself when the scene's files change).
 
 #include "previewer/player_host_view.h"
+#include "previewer/problems_console.h"
 #include "previewer/rebar.h"
 #include "previewer/reload_on_change.h"
 #include "previewer/res/resource_ids.h"
@@ -45,6 +46,7 @@ public:
 
     // Exists from a successful LoadFrame until the window goes.
     CReloadOnChange& ReloadOnChange() { return *m_reloadOnChange; }
+    CProblemsConsole& ProblemsConsole() { return *m_problemsConsole; }
 
     CReBar m_wndReBar;
     CPlayerHostView m_wndView;
@@ -67,6 +69,7 @@ private:
 
     std::unique_ptr<platform::WxCommandEndpoint> m_endpoint;
     std::unique_ptr<CReloadOnChange> m_reloadOnChange;
+    std::unique_ptr<CProblemsConsole> m_problemsConsole;
 
     wxDECLARE_CLASS(CMainFrame);
     wxDECLARE_EVENT_TABLE();

@@ -164,6 +164,7 @@ platform::HWND CPlayerHostView::CreatePlayerControl() {
     com::VariantClear(&result);
 
     if (g_spBrowser) {
+        for (const auto& listener : m_playerListeners) listener(*g_spBrowser.Get());
         com::BSTR path = com::SysAllocStringFromUtf8(m_strScenePath);
         g_spBrowser->LoadScene(path);
         com::SysFreeString(path);

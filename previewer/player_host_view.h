@@ -60,6 +60,10 @@ public:
     void AfterCalls(std::function<void()> action);
     // Told after each reload that went through, whoever asked for it.
     void SetReloadListener(std::function<void()> listener) { m_reloadListener = std::move(listener); }
+    // Told of each new player's browser, before it loads the scene.
+    void AddPlayerListener(std::function<void(player::IX3DBrowser&)> listener) {
+        m_playerListeners.push_back(std::move(listener));
+    }
     // Why the last creation of the player failed; empty when it did not.
     const std::string& CreationError() const { return m_strCreationError; }
     // From a reload until the restore has been sent to the new player.
@@ -88,6 +92,7 @@ private:
     std::vector<std::function<void()>> m_afterCalls;
     std::string m_strCreationError;
     std::function<void()> m_reloadListener;
+    std::vector<std::function<void(player::IX3DBrowser&)>> m_playerListeners;
 
     wxDECLARE_EVENT_TABLE();
 };

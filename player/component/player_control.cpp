@@ -76,6 +76,8 @@ com::HRESULT PlayerControl::SetSize(com::LONG width, com::LONG height) {
 
 com::HRESULT PlayerControl::Detach() {
     m_session->EndPage();
+    // The host's sink may hold the host's windows: it goes with the control.
+    m_session->problems->SetSink(nullptr);
     m_session->box = nullptr;
     if (m_window != nullptr) m_window->Destroy();
     m_window = nullptr;

@@ -7,6 +7,7 @@ namespace player {
 
 void PlayerSession::ShowFreshPage() {
     page = PagePool::Take();
+    page->ReportProblemsTo(problems);
     // A file dropped on the view is the host's to open, not the page's.
     gtk_drag_dest_unset(page->Widget());
     gtk_box_pack_start(GTK_BOX(box), page->Widget(), TRUE, TRUE, 0);
@@ -17,6 +18,7 @@ void PlayerSession::EndPage() {
     std::shared_ptr<PlayerPage> ending = std::move(page);
     page.reset();
     if (!ending) return;
+    ending->ReportProblemsTo({});
     // Only what the page has already told: nothing here may wait for it.
     if (!ending->ScenePath().empty()) ViewMemory::Instance().RememberView(ending->ScenePath(), ending->UserView());
     // The page's widget is ours, not the box's: out before the box goes.

@@ -18,6 +18,8 @@ struct PlayerSession {
     // The host's updates still open: they stay open across a load, and so
     // across the fresh page the load gets.
     int openUpdates = 0;
+    // Takes the problems of each page the control shows to the host.
+    std::shared_ptr<ProblemCourier> problems = std::make_shared<ProblemCourier>();
 
     // Puts a page from the pool in the box.
     void ShowFreshPage();

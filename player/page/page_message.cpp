@@ -21,7 +21,7 @@ struct Kind {
 
 // A view is a few numbers and a viewpoint's name; printed lines and
 // reasons are for reading, and a screenful says what there is to say.
-constexpr std::array<Kind, 7> kKinds{{
+constexpr std::array<Kind, 9> kKinds{{
     {"ready", Body::Empty, 0},
     {"drawn", Body::Empty, 0},
     {"failed", Body::Text, 4096},
@@ -29,6 +29,8 @@ constexpr std::array<Kind, 7> kKinds{{
     {"avatar", Body::JsonObject, 4096},
     {"print", Body::Text, 65536},
     {"refused", Body::Text, 4096},
+    {"error", Body::Text, 8192},
+    {"warning", Body::Text, 8192},
 }};
 
 // A string property; nothing when it is missing or of another type.

@@ -3,6 +3,7 @@
 #include "entity_check.h"
 #include "page_message.h"
 #include "printable_text.h"
+#include "problem_xml_check.h"
 #include "web_context.h"
 
 #include "player/state/view_memory.h"
@@ -180,6 +181,7 @@ void PlayerPage::Load(const std::filesystem::path& path, int openUpdates) {
     const std::filesystem::path real = std::filesystem::canonical(path, error);
     m_servedScene = error ? path : real;
     m_roots.scene = m_servedScene.parent_path();
+    m_problemReader = ProblemReader(m_servedScene);
     m_loadedFiles.clear();
     m_error.clear();
     m_state = LoadState::Loading;
@@ -207,8 +209,18 @@ void PlayerPage::StartLoad() {
         Trace("failed", result.error);
     };
     if (!unreadable.empty()) {
+        Tell(m_problemReader.AboutScene(Severity::Error, unreadable));
         CallAsync("notice", {"Cannot show " + name, m_scenePath.string() + "\n" + unreadable}, {});
         settle(BridgeResult::Failure(m_scenePath.string() + ": " + unreadable));
+        return;
+    }
+    // The page's parser would only say that it could not read the file.
+    if (const std::optional<XmlFault> fault = IsXmlSceneFile(m_scenePath) ? XmlFaultOf(m_servedScene) : std::nullopt) {
+        Problem problem = m_problemReader.AboutScene(Severity::Error, fault->reason, fault->line, fault->column);
+        const std::string said = ProblemPlace(problem.file, problem.line, problem.column) + ": " + problem.text;
+        Tell(std::move(problem));
+        CallAsync("notice", {"Cannot show " + name, said}, {});
+        settle(BridgeResult::Failure(said));
         return;
     }
     const ViewMemory& memory = ViewMemory::Instance();
@@ -225,7 +237,14 @@ void PlayerPage::NoteServed(const std::filesystem::path& file) {
         return;
     }
     const auto [rootEnd, fileAt] = std::mismatch(m_roots.scene.begin(), m_roots.scene.end(), file.begin(), file.end());
-    if (rootEnd == m_roots.scene.end() && fileAt != file.end()) m_loadedFiles.push_back(file);
+    if (rootEnd != m_roots.scene.end() || fileAt == file.end()) return;
+    m_loadedFiles.push_back(file);
+    // An Inline's XML, checked as it is served: the page's parser would
+    // not say where it breaks.
+    if (file == m_servedScene || !IsXmlSceneFile(file)) return;
+    if (const std::optional<XmlFault> fault = XmlFaultOf(file)) {
+        Tell({Severity::Error, m_problemReader.NameOf(file), fault->line, fault->column, fault->reason});
+    }
 }
 
 void PlayerPage::CallAsync(const std::string& name, const std::vector<std::string>& args,
@@ -259,8 +278,7 @@ void PlayerPage::EndUnanswering(std::chrono::milliseconds bound) {
     if (m_dead) return;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(bound).count();
     m_error = "The scene's script did not return within " + std::to_string(seconds) + " s";
-    std::fprintf(stderr, "pelorinpr: %s: %s; the player was stopped\n", m_scenePath.c_str(), m_error.c_str());
-    std::fflush(stderr);
+    Tell(m_problemReader.AboutScene(Severity::Error, m_error + "; the player was stopped"));
     Trace("failed", m_error);
     m_state = LoadState::Failed;
     m_dead = true;
@@ -300,6 +318,7 @@ void PlayerPage::Beat() {
 bool PlayerPage::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound) {
     if (done()) return true;
     bool expired = false;
+    const NestedWait waiting;
     const guint timer = g_timeout_add(
         static_cast<guint>(bound.count()),
         [](gpointer flag) -> gboolean {
@@ -350,18 +369,21 @@ void PlayerPage::OnMessage(const PageMessage& message) {
     } else if (kind == "failed") {
         m_state = LoadState::Failed;
         m_error = text;
+        Tell(m_problemReader.AboutScene(Severity::Error, PrintableText(text)));
     } else if (kind == "view") {
         // Kept for the next instance of the same file: only a view of this
         // load once it is shown.
         if (load == m_loadNumber && m_state == LoadState::Shown) m_userView = text;
     } else if (kind == "avatar") {
         ViewMemory::Instance().SaveAvatar(text);
-    } else if (kind == "refused") {
-        std::fprintf(stderr, "pelorinpr: %s: %s\n", m_scenePath.c_str(), PrintableText(text).c_str());
-        std::fflush(stderr);
+    } else if (kind == "refused" || kind == "warning") {
+        Tell(m_problemReader.Read(Severity::Warning, PrintableText(text)));
+    } else if (kind == "error") {
+        Tell(m_problemReader.Read(Severity::Error, PrintableText(text)));
     } else if (kind == "print") {
-        std::fputs(PrintableText(text).c_str(), stdout);
-        std::fflush(stdout);
+        std::string line = PrintableText(text);
+        if (line.ends_with('\n')) line.pop_back();
+        Tell(m_problemReader.Read(Severity::Info, line));
     }
 }
 
@@ -396,9 +418,12 @@ void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
                   ? "The player ran out of memory and stopped."
                   : "The player's web process ended unexpectedly.";
     Trace("gone", m_error);
-    std::fprintf(stderr, "pelorinpr: %s: %s\n", m_scenePath.c_str(), m_error.c_str());
-    std::fflush(stderr);
+    Tell(m_problemReader.AboutScene(Severity::Error, m_error));
     ShowNotice(m_error, "Use File > Reload to start it again.");
+}
+
+void PlayerPage::Tell(Problem problem) {
+    if (const std::shared_ptr<ProblemCourier> courier = m_problems.lock()) courier->Post(std::move(problem));
 }
 
 void PlayerPage::ShowNotice(const std::string& title, const std::string& text) {

@@ -7,6 +7,8 @@
 
 #include "bridge_result.h"
 #include "page_message.h"
+#include "problem_courier.h"
+#include "problem_reading.h"
 #include "scheme_files.h"
 
 #include <webkit2/webkit2.h>
@@ -68,6 +70,9 @@ public:
     const ServedRoots& Roots() const { return m_roots; }
     void NoteServed(const std::filesystem::path& file);
 
+    // Where the problems found from now on go; none when the page is not shown.
+    void ReportProblemsTo(std::weak_ptr<ProblemCourier> courier) { m_problems = std::move(courier); }
+
     static constexpr std::chrono::milliseconds kCallBound{5000};
     // How often a running page is asked whether it still answers, and how
     // long it may take while a load is under way: X_ITE builds a large scene
@@ -84,6 +89,7 @@ private:
     void OnMessage(const PageMessage& message);
     void OnProcessGone(WebKitWebProcessTerminationReason reason);
     void ShowNotice(const std::string& title, const std::string& text);
+    void Tell(Problem problem);
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound);
     // A page whose script does not return takes every later call with it:
     // its web process is ended and the view says why.
@@ -116,6 +122,8 @@ private:
     guint m_heartbeatTimer = 0;
     std::optional<std::chrono::steady_clock::time_point> m_beatSent;  // unanswered since
     std::string m_userView;
+    std::weak_ptr<ProblemCourier> m_problems;
+    ProblemReader m_problemReader{{}};
 };
 
 }  // namespace player

@@ -23,6 +23,7 @@ void* PlayerBrowser::Find(com::REFIID iid) {
         return static_cast<IX3DBrowser*>(this);
     }
     if (iid == IX3DSnapshot::kIid) return static_cast<IX3DSnapshot*>(this);
+    if (iid == IX3DProblems::kIid) return static_cast<IX3DProblems*>(this);
     return nullptr;
 }
 

@@ -6,11 +6,12 @@
 
 #include "player/component/com_object.h"
 #include "player/player_interfaces.h"
+#include "player/player_problems.h"
 #include "player/player_snapshot.h"
 
 namespace player {
 
-class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot> {
+class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DProblems> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -35,6 +36,9 @@ public:
     // IX3DSnapshot, in player_snapshot.cpp.
     com::HRESULT WaitUntilComplete(LONG milliseconds, BSTR* message) override;
     com::HRESULT SavePng(LPCOLESTR path, LONG milliseconds, LONG* width, LONG* height, BSTR* message) override;
+
+    // IX3DProblems, in browser_problems.cpp.
+    com::HRESULT SetProblemSink(IX3DProblemSink* sink) override;
 
 private:
     void* Find(com::REFIID iid) override;

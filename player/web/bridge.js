@@ -20,6 +20,74 @@
 
    const canvas = () => document.querySelector("x3d-canvas");
 
+   // ----- The author's console: what X_ITE and the scene's scripts say
+   // through the page's console reaches the component, an error or a
+   // warning as such, a log line as printed text. X_ITE's progress notes
+   // (console.info, console.debug) are left out. -----
+
+   // Set while X_ITE's own print writes its line to the console: the line
+   // has been told already.
+   let printing = false;
+
+   function consoleText (args)
+   {
+      return args.map(arg =>
+      {
+         if (arg instanceof Error)
+            return `${arg.name}: ${arg.message}`;
+
+         if (arg !== null && typeof arg === "object")
+         {
+            try { return JSON.stringify(arg); } catch { return String(arg); }
+         }
+
+         return String(arg);
+      })
+      .join(" ");
+   }
+
+   // X_ITE tells a failed script in two calls, the place ending in ":" and
+   // then the error: they make one message.
+   let pendingError = "";
+
+   function tellError (text)
+   {
+      if (pendingError)
+      {
+         const place = pendingError;
+
+         pendingError = "";
+         post("error", `${place} ${text}`);
+         return;
+      }
+
+      if (!text.endsWith(":"))
+         return post("error", text);
+
+      pendingError = text;
+      queueMicrotask(() =>
+      {
+         if (pendingError === text)
+         {
+            pendingError = "";
+            post("error", text);
+         }
+      });
+   }
+
+   for (const [name, tell] of [["error", tellError], ["warn", text => post("warning", text)], ["log", text => post("print", `${text}\n`)]])
+   {
+      const original = console[name].bind(console);
+
+      console[name] = (...args) =>
+      {
+         if (!printing)
+            tell(consoleText(args));
+
+         return original(...args);
+      };
+   }
+
    // Objects handed out to the component, by number, each with the scene it
    // belongs to. The component releases a handle when it lets go of its
    // object; a scene that goes takes its handles with it.
@@ -93,7 +161,9 @@
             browser[name] = (...args) =>
             {
                post("print", args.map(String).join(" ") + "\n");
-               return original(...args);
+               printing = true;
+
+               try { return original(...args); } finally { printing = false; }
             };
          }
 
@@ -106,6 +176,7 @@
 
          followWorldLoads();
          boundInlines();
+         watchFieldValues();
 
          post("ready");
       });
@@ -349,6 +420,51 @@
 
          post("refused", refusal);
          this.setInternalScene(null);
+      };
+   }
+
+   // ----- Field values: X_ITE's XML parser passes over an attribute that
+   // names no field of its node, or whose value it cannot read, without a
+   // word. The author is told which, by node and field, so the component
+   // can find the place. -----
+
+   // Attributes of an element that are no field of its node.
+   const notFields = new Set(["DEF", "USE", "containerField", "class", "id", "style"]);
+
+   function watchFieldValues ()
+   {
+      const parser = X3D.XMLParser ?.prototype;
+
+      if (typeof parser ?.nodeAttribute !== "function" || typeof parser .fieldValue !== "function")
+         return;
+
+      parser.nodeAttribute = function (attribute, node)
+      {
+         const name  = attribute.name;
+         const named = node.getName() ? ` '${node.getName()}'` : "";
+         let field;
+
+         try
+         {
+            field = node.getPredefinedField(this.attributeToCamelCase(node, name));
+         }
+         catch
+         {
+            if (!notFields.has(name) && !name.includes(":") && !name.startsWith("xmlns"))
+               post("warning", `${node.getTypeName()}${named} has no field '${name}'.`);
+
+            return;
+         }
+
+         try
+         {
+            if (field.isInitializable() && !this.fieldValue(field, attribute.value))
+               post("warning", `${node.getTypeName()}${named}: field '${name}' (${field.getTypeName()}) does not take "${attribute.value}".`);
+         }
+         catch (error)
+         {
+            post("warning", `${node.getTypeName()}${named}: field '${name}': ${reason(error)}`);
+         }
       };
    }
 

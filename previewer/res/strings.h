@@ -51,4 +51,13 @@ inline constexpr const char* kStatusWaiting = "Waiting for %s";
 // When the player gives no reason for a failed load.
 inline constexpr const char* kStatusLoadFailed = "The scene could not be loaded";
 
+// The problems console: its columns, how severities read, the first line
+// after a reload (the clock time), the counts after the status text.
+inline constexpr const char* kConsoleSeverityColumn = "Severity";
+inline constexpr const char* kConsoleSourceColumn = "Source";
+inline constexpr const char* kConsoleTextColumn = "Text";
+inline constexpr const char* kConsoleReloaded = "Reloaded %s";
+inline constexpr const char* kConsoleCut = "%lu more not listed";
+inline constexpr const char* kStatusCountsSeparator = " \u2014 ";
+
 }  // namespace pelorinpr

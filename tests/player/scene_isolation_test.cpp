@@ -90,7 +90,7 @@ TEST_F(SceneIsolation, AnInlineOfItsOwnSceneOrTooDeepIsNotFollowedAndTheAuthorIs
     EXPECT_EQ(itself, 1);
     EXPECT_TRUE(boxShown);
     EXPECT_TRUE(itselfTold) << told;
-    EXPECT_NE(told.find("inlines_itself.x3d: The Inline of \"inlines_itself.x3d\" inside itself"), std::string::npos)
+    EXPECT_NE(told.find("inlines_itself.x3d: warning: The Inline of \"inlines_itself.x3d\" inside itself"), std::string::npos)
         << told;
     EXPECT_EQ(chain, 1);
     EXPECT_TRUE(chainTold) << told;

@@ -1,0 +1,53 @@
+#pragma once
+// Takes the problems of a control's pages to the host's sink. A problem
+// may be found while a call into the page waits in a nested event loop,
+// where the host must not be entered: each is told later, from the event
+// loop, once no such wait is running, in the order found. Without a sink
+// they go to the terminal at once.
+
+#include "problem.h"
+
+#include "player/player_problems.h"
+
+#include <glib.h>
+
+#include <deque>
+#include <memory>
+
+namespace player {
+
+// Counts the nested waits of the player running now.
+class NestedWait {
+public:
+    NestedWait() { ++s_depth; }
+    ~NestedWait() { --s_depth; }
+    NestedWait(const NestedWait&) = delete;
+    NestedWait& operator=(const NestedWait&) = delete;
+
+    static bool Running() { return s_depth > 0; }
+
+private:
+    static inline int s_depth = 0;
+};
+
+class ProblemCourier : public std::enable_shared_from_this<ProblemCourier> {
+public:
+    ProblemCourier() = default;
+    ~ProblemCourier();
+    ProblemCourier(const ProblemCourier&) = delete;
+    ProblemCourier& operator=(const ProblemCourier&) = delete;
+
+    // Null stops the telling; problems not yet told go to the terminal.
+    void SetSink(IX3DProblemSink* sink);
+    void Post(Problem problem);
+
+private:
+    void Schedule(guint delayMs);
+    void Deliver();
+
+    IX3DProblemSink* m_sink = nullptr;  // one reference of ours
+    std::deque<Problem> m_waiting;
+    guint m_source = 0;
+};
+
+}  // namespace player

@@ -1,0 +1,152 @@
+#include "problem_reading.h"
+
+#include "scheme_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace player {
+namespace {
+
+constexpr std::string_view kSceneUrlPrefix = "pelorin://player/scene/";
+constexpr std::string_view kWorldMarker = "world url is '";
+// Larger files are not searched for a place: the message stands without one.
+constexpr std::uintmax_t kMaxSearchedBytes = 64u << 20;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The tokens between `quote` characters, in order.
+std::vector<std::string> Quoted(std::string_view text, char quote) {
+    std::vector<std::string> tokens;
+    for (std::size_t open = text.find(quote); open != std::string_view::npos;) {
+        const std::size_t close = text.find(quote, open + 1);
+        if (close == std::string_view::npos) break;
+        if (close > open + 1) tokens.emplace_back(text.substr(open + 1, close - open - 1));
+        open = text.find(quote, close + 1);
+    }
+    return tokens;
+}
+
+// What the file cannot be read for; "" when it can.
+std::string UnreadableBecause(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (stream) return std::filesystem::is_directory(file) ? "It is a folder." : "";
+    return std::strerror(errno);
+}
+
+// The ways a name stands in an X3D file, in the order they are tried: a
+// value given to a field, a DEF name, an element, a field.
+std::vector<std::string> Needles(std::string_view text, const std::vector<std::string>& written) {
+    std::vector<std::string> needles = written;
+    const std::vector<std::string> names = Quoted(text, '\'');
+    const std::vector<std::string> values = Quoted(text, '"');
+    for (const std::string& name : names) {
+        for (const std::string& value : values) {
+            needles.push_back(name + "=\"" + value + "\"");
+            needles.push_back(name + "='" + value + "'");
+        }
+    }
+    for (const std::string& name : names) {
+        needles.push_back("DEF=\"" + name + "\"");
+        needles.push_back("DEF='" + name + "'");
+    }
+    for (const std::string& name : names) {
+        for (const char* after : {" ", ">", "/", "\n", "\t", "\r"}) needles.push_back("<" + name + after);
+    }
+    for (const std::string& name : names) needles.push_back(" " + name + "=");
+    return needles;
+}
+
+}  // namespace
+
+ProblemReader::ProblemReader(std::filesystem::path scene) : m_scene(std::move(scene)), m_folder(m_scene.parent_path()) {}
+
+std::string ProblemReader::NameOf(const std::filesystem::path& file) const {
+    const std::filesystem::path relative = m_folder.empty() ? std::filesystem::path() : file.lexically_relative(m_folder);
+    if (relative.empty() || *relative.begin() == "..") return file.string();
+    return relative.string();
+}
+
+Problem ProblemReader::AboutScene(Severity severity, std::string text, int line, int column) const {
+    return {severity, NameOf(m_scene), line, column, std::move(text)};
+}
+
+ProblemReader::Mapped ProblemReader::MapUrls(std::string_view text) const {
+    const ServedRoots roots{{}, {}, m_folder};
+    Mapped mapped;
+    mapped.world = m_scene;
+    std::size_t done = 0;
+    for (std::size_t at = text.find(kSceneUrlPrefix); at != std::string_view::npos;
+         at = text.find(kSceneUrlPrefix, done)) {
+        const char before = at > 0 ? text[at - 1] : ' ';
+        const bool quoted = before == '\'' || before == '"';
+        std::size_t end = at;
+        while (end < text.size() && (quoted ? text[end] != before : !IsSpace(text[end]))) ++end;
+        std::string_view url = text.substr(at, end - at);
+        // X_ITE ends some quoted URLs with the message's own colon.
+        if (quoted) {
+            while (!url.empty() && url.back() == ':') url.remove_suffix(1);
+        } else {
+            while (!url.empty() && std::strchr(":.,;)", url.back()) != nullptr) url.remove_suffix(1);
+        }
+        mapped.text += text.substr(done, at - done);
+        done = at + url.size();
+        if (quoted) done = end;
+        const std::optional<std::filesystem::path> file = FileForUrl(url, roots);
+        if (!file) {
+            mapped.text += url;
+            continue;
+        }
+        mapped.text += NameOf(*file);
+        if (text.substr(0, at).ends_with(kWorldMarker)) mapped.world = *file;
+        if (!UnreadableBecause(*file).empty()) mapped.unread.push_back(*file);
+    }
+    mapped.text += text.substr(done);
+    return mapped;
+}
+
+Problem ProblemReader::Read(Severity severity, std::string_view text) {
+    Mapped mapped = MapUrls(text);
+    std::vector<std::string> written;
+    for (const std::filesystem::path& file : mapped.unread) {
+        written.push_back(file.lexically_relative(mapped.world.parent_path()).generic_string());
+        mapped.text += "; " + file.string() + ": " + UnreadableBecause(file);
+    }
+    // What a script prints is its own text, not a place in the file.
+    const auto [line, column] =
+        severity == Severity::Info ? std::pair(0, 0) : Locate(mapped.world, Needles(mapped.text, written));
+    return {severity, NameOf(mapped.world), line, column, std::move(mapped.text)};
+}
+
+std::pair<int, int> ProblemReader::Locate(const std::filesystem::path& file, const std::vector<std::string>& needles) {
+    const std::string& content = TextOf(file);
+    for (const std::string& needle : needles) {
+        const std::size_t at = content.find(needle);
+        if (needle.empty() || at == std::string::npos) continue;
+        // A needle may start with the blank before a field's name.
+        const std::size_t start = IsSpace(needle.front()) ? at + 1 : at;
+        const std::size_t lineStart = content.rfind('\n', start);
+        const auto line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(start), '\n');
+        const std::size_t column = start - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+        return {static_cast<int>(line), static_cast<int>(column)};
+    }
+    return {0, 0};
+}
+
+const std::string& ProblemReader::TextOf(const std::filesystem::path& file) {
+    const auto known = m_texts.find(file);
+    if (known != m_texts.end()) return known->second;
+    std::string& text = m_texts[file];
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) <= kMaxSearchedBytes && !error) {
+        std::ifstream stream(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    return text;
+}
+
+}  // namespace player

@@ -1,0 +1,50 @@
+#pragma once
+// Turns what the page says into a problem the author can act on. X_ITE
+// names files by the player's URLs and places by node type, DEF name or
+// field, never by line: the URLs become paths relative to the scene's
+// folder, a file that could not be read is named as it lies on disk with
+// the reason, and the place becomes the line and column where the name
+// first occurs in the file, where it can be found.
+
+#include "problem.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace player {
+
+class ProblemReader {
+public:
+    // `scene`: the scene file where it really lies; its folder is the one
+    // the player serves.
+    explicit ProblemReader(std::filesystem::path scene);
+
+    Problem Read(Severity severity, std::string_view text);
+    // A problem of the scene file itself, at a place when one is known.
+    Problem AboutScene(Severity severity, std::string text, int line = 0, int column = 0) const;
+
+    // A file's name as the author sees it: relative to the scene's folder
+    // when it lies below it, else as it is.
+    std::string NameOf(const std::filesystem::path& file) const;
+
+private:
+    struct Mapped {
+        std::string text;
+        std::filesystem::path world;                // the file the message says it is about
+        std::vector<std::filesystem::path> unread;  // files named that cannot be read
+    };
+    Mapped MapUrls(std::string_view text) const;
+    // Where the first of `needles` occurs in `file`: line and column from 1.
+    std::pair<int, int> Locate(const std::filesystem::path& file, const std::vector<std::string>& needles);
+    const std::string& TextOf(const std::filesystem::path& file);
+
+    std::filesystem::path m_scene;
+    std::filesystem::path m_folder;
+    std::map<std::filesystem::path, std::string> m_texts;  // read once per load
+};
+
+}  // namespace player
