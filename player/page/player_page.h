@@ -50,6 +50,8 @@ public:
     // The user's view as the page last told it for the scene shown now;
     // empty when there is none to tell (nothing shown, a load failed).
     const std::string& UserView() const { return m_userView; }
+    // The user is back at the scene's own view: none of theirs to keep.
+    void ForgetUserView() { m_userView.clear(); }
     // What the page shows now, as drawn on the screen, WebGL included; null
     // when no picture came within `bound`. The caller destroys it.
     cairo_surface_t* TakeSnapshot(std::chrono::milliseconds bound);

@@ -22,6 +22,7 @@ void* PlayerBrowser::Find(com::REFIID iid) {
     if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == IX3DBrowser::kIid) {
         return static_cast<IX3DBrowser*>(this);
     }
+    if (iid == IX3DViews::kIid) return static_cast<IX3DViews*>(this);
     if (iid == IX3DSnapshot::kIid) return static_cast<IX3DSnapshot*>(this);
     if (iid == IX3DProblems::kIid) return static_cast<IX3DProblems*>(this);
     return nullptr;

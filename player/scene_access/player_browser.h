@@ -3,6 +3,7 @@
 // access to the running one.
 
 #include "page_call.h"
+#include "player_views.h"
 
 #include "player/component/com_object.h"
 #include "player/player_interfaces.h"
@@ -11,7 +12,7 @@
 
 namespace player {
 
-class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DProblems> {
+class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DProblems, PlayerViews> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -42,6 +43,7 @@ public:
 
 private:
     void* Find(com::REFIID iid) override;
+    const SessionRef& ViewSession() const override { return m_session; }
 
     SessionRef m_session;
 };

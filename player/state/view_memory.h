@@ -22,6 +22,8 @@ public:
     // (a load that failed or had not ended) leaves the last real one.
     void RememberView(const std::filesystem::path& scene, std::string view);
     std::string ViewOf(const std::filesystem::path& scene) const;
+    // The next instance of the file starts at the scene's own view.
+    void ForgetView(const std::filesystem::path& scene) { m_views.erase(scene); }
 
 private:
     std::string m_savedAvatar;

@@ -755,6 +755,191 @@
       }
    }
 
+   // ----- Views: the scene's viewpoints, how the user may move, the
+   // headlight and the scene's time. -----
+
+   // Every bindable viewpoint of the active layer, in scene order, each
+   // once however often it is used; the layer's own default is none of them.
+   function sceneViewpoints ()
+   {
+      const layer = browser.getActiveLayer();
+
+      return layer ? Array.from(new Set(layer.getViewpoints().get().slice(1))) : [];
+   }
+
+   function viewpointAt (indexText)
+   {
+      const node = sceneViewpoints()[Number(indexText)];
+
+      if (!node)
+         throw new Error(`no viewpoint ${indexText}`);
+
+      return node;
+   }
+
+   // X_ITE binds and moves in its own frames; a hidden page draws none, so
+   // the wait is bounded.
+   async function until (done)
+   {
+      const end = Date.now() + 1000;
+
+      while (!done() && Date.now() < end)
+         await Promise.race([nextFrame(), new Promise(resolve => setTimeout(resolve, 50))]);
+
+      return done();
+   }
+
+   // Without a transition the viewer stands at the viewpoint's own place at
+   // once, even where it is bound already.
+   async function bind (node, withTransition)
+   {
+      if (withTransition === "1")
+      {
+         browser.bindViewpoint(browser.getActiveLayer(), node);
+         return "";
+      }
+
+      const clock = node.timeSensor;
+      const asked = Date.now() / 1000;
+
+      if (activeViewpointNode() !== node)
+         browser.bindViewpoint(browser.getActiveLayer(), node);
+
+      if (!await until(() => activeViewpointNode() === node))
+         return "";
+
+      // X_ITE started a transition to it if its clock got a start time since.
+      // That is cut short as X_ITE cuts it short when the user moves, and
+      // the viewer then stands where a teleport puts it. The clock stops in
+      // a later frame, and only once past its start.
+      if (clock._startTime.getValue() >= asked)
+      {
+         const key   = Symbol();
+         let stopped = false;
+
+         clock._isActive.addFieldCallback(key, active => stopped ||= !active);
+         node.transitionStop();
+         clock._stopTime = Math.max(Date.now() / 1000, clock._startTime.getValue() + 0.001);
+         await until(() => stopped);
+         clock._isActive.removeFieldCallback(key);
+         browser.getActiveLayer().getNavigationInfo()._transitionComplete = true;
+      }
+
+      node.resetUserOffsets();
+      await Promise.race([afterDrawn(), new Promise(resolve => setTimeout(resolve, 200))]);
+      return "";
+   }
+
+   // "1" when a viewpoint is described or named so, "0" when none is.
+   async function bindNamed (name, withTransition)
+   {
+      const viewpoints = sceneViewpoints();
+      const node       = viewpoints.find(node => node._description.getValue() === name)
+         ?? viewpoints.find(node => node.getName() === name);
+
+      if (!node)
+         return "0";
+
+      await bind(node, withTransition);
+      return "1";
+   }
+
+   // Steps through the viewpoints as X_ITE does through those with a
+   // description, but over all of them.
+   function step (choose)
+   {
+      const viewpoints = sceneViewpoints();
+
+      if (!viewpoints.length)
+         return "";
+
+      const node = choose(viewpoints, viewpoints.indexOf(activeViewpointNode()));
+
+      return bind(node, "1");
+   }
+
+   // The view the scene starts with: its first viewpoint, as a load binds
+   // it. That view is the scene's, not the user's, so it is not told: the
+   // view kept for the next load is one the user moves to after it.
+   async function authoredView ()
+   {
+      const viewpoints = sceneViewpoints();
+      const first      = viewpoints.find(node => node.getScene() === browser.currentScene) ?? viewpoints[0];
+
+      if (first)
+      {
+         await bind(first, "0");
+      }
+      else
+      {
+         activeViewpointNode() ?.transitionStop();
+         activeViewpointNode() ?.resetUserOffsets();
+      }
+
+      await afterDrawn();
+      toldView = JSON.stringify(captureView());
+      return "";
+   }
+
+   // The bound NavigationInfo, the layer's own default where the scene has none.
+   const navigationInfoNode = () => browser.getActiveLayer() ?.getNavigationInfo() ?? null;
+
+   function navigationTypes ()
+   {
+      const node = navigationInfoNode();
+
+      return node ? Array.from(node._availableViewers, String).join(" ") : "";
+   }
+
+   function setNavigationType (type)
+   {
+      if (!navigationTypes().split(" ").includes(type))
+         throw new Error(`the scene does not allow ${type}`);
+
+      browser._viewer = type;
+      return "";
+   }
+
+   function setHeadlight (on)
+   {
+      const node = navigationInfoNode();
+
+      if (!node)
+         throw new Error("no NavigationInfo is bound");
+
+      node._headlight = on === "1";
+      return eventsProcessed();
+   }
+
+   // The scene's time stops: its time sensors, scripts and movies stand
+   // still, while the browser goes on drawing and the user on moving.
+   function setPaused (paused)
+   {
+      browser.currentScene.setLive(paused !== "1");
+      return eventsProcessed();
+   }
+
+   // The element name, then position, orientation (axis, angle), centre of
+   // rotation and field of view (one angle, or the four edges of an
+   // OrthoViewpoint), and last the bound viewpoint's description, separated
+   // by spaces.
+   function userViewpoint ()
+   {
+      const node = activeViewpointNode();
+
+      if (!node)
+         throw new Error("no viewpoint is bound");
+
+      const position    = node.getUserPosition();
+      const orientation = node.getUserOrientation();
+      const axis        = orientation.getAxis();
+      const center      = node.getUserCenterOfRotation();
+      const type        = node.getTypeName() === "OrthoViewpoint" ? "OrthoViewpoint" : "Viewpoint";
+
+      return [type, position.x, position.y, position.z, axis.x, axis.y, axis.z, orientation.angle,
+              center.x, center.y, center.z, ... [node.getUserFieldOfView()].flat(), node._description.getValue()].join(" ");
+   }
+
    // ----- The calls the component makes. -----
 
    const calls = {
@@ -883,6 +1068,27 @@
          change(() => { node[name] = on; });
          return eventsProcessed();
       },
+      viewpointCount: () => String(sceneViewpoints().length),
+      viewpointName: index => viewpointAt(index).getName(),
+      viewpointDescription: index => viewpointAt(index)._description.getValue(),
+      boundViewpoint: () => String(sceneViewpoints().indexOf(activeViewpointNode())),
+      bindViewpoint: (index, withTransition) => bind(viewpointAt(index), withTransition),
+      bindViewpointNamed: bindNamed,
+      firstViewpointOfAll: () => step(viewpoints => viewpoints[0]),
+      lastViewpointOfAll: () => step(viewpoints => viewpoints.at(-1)),
+      previousViewpointOfAll: () => step((viewpoints, i) => viewpoints.at(i > -1 ? i - 1 : -1)),
+      nextViewpointOfAll: () => step((viewpoints, i) => viewpoints[(i + 1) % viewpoints.length]),
+      authoredView,
+      showAll: () => { browser.viewAll(); return ""; },
+      straightenHorizon: () => { browser.getActiveLayer() ?.straightenView(); return ""; },
+      navigationTypes,
+      navigationType: () => browser.getCurrentViewer(),
+      setNavigationType,
+      headlight: () => navigationInfoNode() ?._headlight.getValue() ? "1" : "0",
+      setHeadlight,
+      paused: () => browser.currentScene.isLive() ? "0" : "1",
+      setPaused,
+      userViewpoint,
       release: id => { handles.delete(id); return ""; },
       // For tests: what the page still holds for the component.
       handleCount: () => String(handles.size),
