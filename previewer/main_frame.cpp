@@ -60,6 +60,7 @@ int CMainFrame::OnCreate() {
         m_wndView, [this](const wxString& text) { m_problemsConsole->SetReloadStatus(text); });
     SetReloadOnChange(ReadReloadOnChange());
     InstallFileCommands(*this);
+    m_viewCommands = std::make_unique<CViewCommands>(*this, m_wndView);
 
     // Commands are posted, as another program's messages were: each runs from
     // the event loop, so one that opens a modal dialog does not hold the
@@ -154,6 +155,7 @@ void CMainFrame::OnDestroy() {
     // The view lets go of the player before its window and the player's go.
     m_reloadOnChange.reset();
     m_problemsConsole.reset();
+    m_viewCommands.reset();
     m_wndView.DropBrowser();
     m_endpoint.reset();
 }

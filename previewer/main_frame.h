@@ -9,6 +9,7 @@
 #include "previewer/rebar.h"
 #include "previewer/reload_on_change.h"
 #include "previewer/res/resource_ids.h"
+#include "previewer/view_commands.h"
 
 #include "platform/gui/wx_command_endpoint.h"
 
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<platform::WxCommandEndpoint> m_endpoint;
     std::unique_ptr<CReloadOnChange> m_reloadOnChange;
     std::unique_ptr<CProblemsConsole> m_problemsConsole;
+    std::unique_ptr<CViewCommands> m_viewCommands;
 
     wxDECLARE_CLASS(CMainFrame);
     wxDECLARE_EVENT_TABLE();

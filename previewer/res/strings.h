@@ -35,6 +35,9 @@ inline constexpr const char* kHeadlightItem = "&Headlight";
 inline constexpr const char* kPauseItem = "&Pause Animation";
 inline constexpr const char* kCopyViewpointItem = "&Copy View as Viewpoint\tCtrl+Shift+C";
 inline constexpr const char* kConsoleItem = "C&onsole";
+// A viewpoint with neither description nor DEF name, by its place (from 1).
+inline constexpr const char* kUnnamedViewpoint = "Viewpoint %d";
+inline constexpr const char* kStatusViewCopied = "Copied the view as a Viewpoint";
 inline constexpr const char* kHelpMenu = "&Help";
 inline constexpr const char* kAboutItem = "&About Pelorin Studio Previewer...";
 
