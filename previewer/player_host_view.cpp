@@ -187,11 +187,7 @@ void CPlayerHostView::SendAvatarEvent(bool bRestore) {
     // A reference of our own: the global one may be dropped while a call waits.
     const ComPtr<player::IX3DBrowser> browser = g_spBrowser;
     if (!browser) return;
-    ++m_nCallDepth;
-    struct CallEnd {
-        CPlayerHostView& view;
-        ~CallEnd() { view.CallEnded(); }
-    } callEnd{*this};
+    const CallScope call(*this);
     ComPtr<player::IX3DScene> scene;
     if (Failed(browser->GetScene(scene.Receive()), scene)) return;
     ComPtr<player::IX3DNode> node;

@@ -55,6 +55,18 @@ public:
     // player answers through the event loop, so anything may be asked
     // meanwhile.
     bool IsInCall() const { return m_nCallDepth > 0; }
+    // Held by whoever calls into the player from outside the view (the
+    // menus): the view and the frame wait for such a call as for their own.
+    class CallScope {
+    public:
+        explicit CallScope(CPlayerHostView& view) : m_view(view) { ++m_view.m_nCallDepth; }
+        ~CallScope() { m_view.CallEnded(); }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        CPlayerHostView& m_view;
+    };
     // Runs `action` from the event loop once no call into the player waits;
     // at once (from the loop) when none does.
     void AfterCalls(std::function<void()> action);

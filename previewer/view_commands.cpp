@@ -66,17 +66,17 @@ CViewCommands::~CViewCommands() {
     m_frame.Unbind(wxEVT_MENU_OPEN, &CViewCommands::OnMenuOpen, this);
 }
 
-com::ComPtr<player::IX3DViews> CViewCommands::Views() const {
+CViewCommands::HeldViews CViewCommands::Views() const {
     com::ComPtr<player::IX3DViews> views;
     // Held for the length of the calls: a reload may let the browser go meanwhile.
     const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
     if (browser) browser.As(views);
-    return views;
+    return HeldViews{CPlayerHostView::CallScope(m_view), std::move(views)};
 }
 
 ViewMenuState CViewCommands::ReadState() const {
     ViewMenuState state;
-    const com::ComPtr<player::IX3DViews> views = Views();
+    const HeldViews views = Views();
     com::LONG count = 0;
     if (!views || com::FAILED(views->GetViewpointCount(&count))) return state;
     state.shown = true;

@@ -34,7 +34,16 @@ public:
 
 private:
     // The views of the player of now, or null.
-    com::ComPtr<player::IX3DViews> Views() const;
+    // The player's views, with the view told that a call waits for as long
+    // as they are held: the frame must not go under such a call.
+    struct HeldViews {
+        CPlayerHostView::CallScope call;
+        com::ComPtr<player::IX3DViews> views;
+        explicit operator bool() const { return static_cast<bool>(views); }
+        player::IX3DViews* operator->() const { return views.Get(); }
+        player::IX3DViews* Get() const { return views.Get(); }
+    };
+    HeldViews Views() const;
     ViewMenuState ReadState() const;
     void ShowState(const ViewMenuState& state);
     void OnViewpoint(wxCommandEvent& event);

@@ -9,10 +9,12 @@ namespace pelorinpr {
 
 wxMenuBar* CreateMainMenu() {
     auto* file = new wxMenu;
-    file->Append(WxId(ID_FILE_OPEN), kOpenItem);
-    file->AppendSubMenu(new wxMenu, kOpenRecentMenu)->SetId(kRecentFilesMenuId);
+    // The items of old first, where users' hands know them.
     file->Append(WxId(ID_FILE_RELOAD), kReloadItem, kReloadPrompt);
     file->AppendCheckItem(WxId(ID_FILE_RELOAD_ON_CHANGE), kReloadOnChangeItem);
+    file->AppendSeparator();
+    file->Append(WxId(ID_FILE_OPEN), kOpenItem);
+    file->AppendSubMenu(new wxMenu, kOpenRecentMenu)->SetId(kRecentFilesMenuId);
     file->Append(WxId(ID_FILE_SAVE_SCREENSHOT), kSaveScreenshotItem);
     file->AppendSeparator();
     file->Append(WxId(ID_APP_EXIT), kExitItem);

@@ -60,21 +60,27 @@ protected:
         return std::find(log.begin(), log.end(), line) != log.end();
     }
     // The calls as the player saw them, without its own windows' sizes,
-    // lifetimes and reference counting, and without the questions about its
-    // load that reload on change asks as time passes.
+    // lifetimes and reference counting, without the questions about its
+    // load that reload on change asks as time passes, and without the asks
+    // for the interfaces of the console and the View menu, which this
+    // player does not have.
     std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
         for (const std::string& line : Log()) {
             const bool hosting = line.find(" Attach(") != std::string::npos || line.find(" SetSize(") != std::string::npos;
             const bool loadProgress = line.find(" GetLoadState@") != std::string::npos ||
                                       line.find(" GetLoadedFiles@") != std::string::npos;
-            if (!hosting && !loadProgress && line.find('(') != std::string::npos) calls.push_back(line);
+            const bool otherInterface = line.find(" QueryInterface({") != std::string::npos;
+            if (!hosting && !loadProgress && !otherInterface && line.find('(') != std::string::npos) {
+                calls.push_back(line);
+            }
         }
         return calls;
     }
-    // The File menu opened by its mnemonic, as a user does, and `item` (its
-    // key) pressed once the menu shows: one more window of the previewer.
-    void ChooseFromFileMenu(const std::string& window, int pid, const std::string& item) {
+    // The File menu opened by its mnemonic, as a user does, and the keys
+    // that choose an item pressed once the menu shows: one more window of
+    // the previewer.
+    void ChooseFromFileMenu(const std::string& window, int pid, const std::vector<std::string>& keys) {
         const auto windows = [&] {
             const std::string found =
                 Run({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""}).out;
@@ -84,7 +90,9 @@ protected:
         ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", window}).status, 0);
         ASSERT_EQ(Run({"xdotool", "key", "alt+f"}).status, 0);
         ASSERT_TRUE(WaitFor([&] { return windows() > before; })) << "the File menu never showed";
-        ASSERT_EQ(Run({"xdotool", "key", item}).status, 0);
+        std::vector<std::string> press{"xdotool", "key"};
+        press.insert(press.end(), keys.begin(), keys.end());
+        ASSERT_EQ(Run(press).status, 0);
     }
 
     TempDir m_dir;
@@ -108,8 +116,9 @@ TEST_F(PreviewerWithPlayer, MenuReloadAndExternalReloadCarryTheAvatarToTheNewPla
     EXPECT_EQ(Run({"timeout", "-k", "5", "20", "import", "-window", window, shot}).status, 0);
 
     // File > Reload: the menu by its mnemonic, its first item.
-    ChooseFromFileMenu(window, previewer.Pid(), "Return");
-    ASSERT_TRUE(WaitFor([&] { return Logged("field:set_restoreWR/1 SetBoolValue@15(1)"); })) << previewer.Err();
+    ChooseFromFileMenu(window, previewer.Pid(), {"Return"});
+    ASSERT_TRUE(WaitFor([&] { return Logged("field:set_restoreWR/1 SetBoolValue@15(1)"); }))
+        << previewer.Err() << ReadFile(m_log);
 
     // Another program names a new scene and asks for the reload.
     ASSERT_EQ(Run({HIVECTL_PATH, "set", "HKLM\\Software\\Tessmark, Inc.\\drellstudio\\Config", "tmpfile",
@@ -121,7 +130,7 @@ TEST_F(PreviewerWithPlayer, MenuReloadAndExternalReloadCarryTheAvatarToTheNewPla
     ASSERT_TRUE(WaitFor([&] { return Logged("field:set_restoreWR/2 SetBoolValue@15(1)"); })) << previewer.Err();
 
     // File > Exit.
-    ChooseFromFileMenu(window, previewer.Pid(), "x");
+    ChooseFromFileMenu(window, previewer.Pid(), {"x"});
     EXPECT_EQ(previewer.Wait(), 0);
     EXPECT_EQ(previewer.Out(), "") << "no creation failed";
 

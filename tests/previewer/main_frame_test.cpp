@@ -41,16 +41,17 @@ TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
             EXPECT_EQ(actual[i]->IsCheckable(), checkable) << label;
         }
     };
-    expect(bar->GetMenu(0), {{"&Open...\tCtrl+O", WxId(57601), false},
-                             {"Open &Recent", 0, false},
-                             {"Reload", WxId(32771), false},
+    expect(bar->GetMenu(0), {{"Reload", WxId(32771), false},
                              {"Reload on Change", WxId(32772), true},
+                             {"", wxID_SEPARATOR, false},
+                             {"&Open...\tCtrl+O", WxId(57601), false},
+                             {"Open &Recent", 0, false},
                              {"Save &Screenshot...\tF5", WxId(32773), false},
                              {"", wxID_SEPARATOR, false},
                              {"E&xit", WxId(57665), false}});
     const wxMenuItemList& file = bar->GetMenu(0)->GetMenuItems();
-    EXPECT_EQ(file[2]->GetHelp(), "Reload current file.");
-    EXPECT_TRUE(file[3]->IsChecked()) << "on by default";
+    EXPECT_EQ(file[0]->GetHelp(), "Reload current file.");
+    EXPECT_TRUE(file[1]->IsChecked()) << "on by default";
     expect(bar->GetMenu(1), {{"&Viewpoints", 0, false},
                              {"&Back to Authored View", WxId(32775), false},
                              {"Show &All", WxId(32776), false},
