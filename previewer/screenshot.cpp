@@ -96,8 +96,7 @@ std::chrono::milliseconds CScreenshotRun::Left() const {
 void CScreenshotRun::OnTimer(wxTimerEvent& event) {
     if (m_ended) return;
     if (event.GetId() == SCREENSHOT_DEADLINE_TIMER_ID) {
-        End(1, "no screenshot of " + m_commandLine.scenePath + " within " +
-                   std::to_string(m_commandLine.timeoutSeconds) + " s");
+        End(1, TimedOut());
         return;
     }
     // The view creates its player at its first paint, and loads the scene.
@@ -134,6 +133,9 @@ void CScreenshotRun::Take() {
     m_taking = false;
     if (m_ended) {
         if (!m_frameGone) m_frame.Close(true);
+    } else if (com::FAILED(complete) && Left().count() == 0) {
+        // The wait was cut by the deadline, at whatever stage the player was.
+        End(1, TimedOut());
     } else if (com::FAILED(complete)) {
         End(1, "cannot show " + m_commandLine.scenePath + ": " + (reason.empty() ? "the load failed" : reason));
     } else if (!viewpointRefusal.empty()) {
@@ -141,6 +143,11 @@ void CScreenshotRun::Take() {
     } else {
         End(reason.empty() ? 0 : 1, reason);
     }
+}
+
+std::string CScreenshotRun::TimedOut() const {
+    return "no screenshot of " + m_commandLine.scenePath + " within " + std::to_string(m_commandLine.timeoutSeconds) +
+           " s";
 }
 
 void CScreenshotRun::End(int status, const std::string& message) {

@@ -50,6 +50,7 @@ private:
     void End(int status, const std::string& message);
     // Tells the status and the message, once; false when told before.
     bool Finish(int status, const std::string& message);
+    std::string TimedOut() const;
     std::chrono::milliseconds Left() const;
 
     CMainFrame& m_frame;

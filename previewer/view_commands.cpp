@@ -5,6 +5,7 @@
 
 #include "platform/com/wide_text.h"
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 
@@ -126,8 +127,9 @@ void CViewCommands::ShowState(const ViewMenuState& state) {
 }
 
 void CViewCommands::RefreshMenu() {
-    // Each call waits in the event loop, where the menu may open again.
-    if (m_refreshing) return;
+    // Each call waits in the event loop, where the menu may open again, and
+    // where a frame already closed would be deleted under the calls.
+    if (m_refreshing || wxTheApp == nullptr || wxTheApp->IsScheduledForDestruction(&m_frame)) return;
     m_refreshing = true;
     const ViewMenuState state = ReadState();
     m_refreshing = false;

@@ -799,30 +799,26 @@
          return "";
       }
 
-      const clock = node.timeSensor;
-      const asked = Date.now() / 1000;
+      // The scene's own way of moving between viewpoints is put aside for
+      // the length of this bind: a teleport stands the viewer there at once.
+      const navigationInfo = browser.getActiveLayer().getNavigationInfo();
+      const transitionType = navigationInfo._transitionType.copy();
 
-      if (activeViewpointNode() !== node)
-         browser.bindViewpoint(browser.getActiveLayer(), node);
+      navigationInfo._transitionType = new X3D.MFString("TELEPORT");
 
-      if (!await until(() => activeViewpointNode() === node))
-         return "";
-
-      // X_ITE started a transition to it if its clock got a start time since.
-      // That is cut short as X_ITE cuts it short when the user moves, and
-      // the viewer then stands where a teleport puts it. The clock stops in
-      // a later frame, and only once past its start.
-      if (clock._startTime.getValue() >= asked)
+      try
       {
-         const key   = Symbol();
-         let stopped = false;
+         if (activeViewpointNode() !== node)
+            browser.bindViewpoint(browser.getActiveLayer(), node);
 
-         clock._isActive.addFieldCallback(key, active => stopped ||= !active);
-         node.transitionStop();
-         clock._stopTime = Math.max(Date.now() / 1000, clock._startTime.getValue() + 0.001);
-         await until(() => stopped);
-         clock._isActive.removeFieldCallback(key);
-         browser.getActiveLayer().getNavigationInfo()._transitionComplete = true;
+         if (!await until(() => activeViewpointNode() === node))
+            return "";
+
+         await nextFrame();
+      }
+      finally
+      {
+         navigationInfo._transitionType = transitionType;
       }
 
       node.resetUserOffsets();
