@@ -27,13 +27,6 @@ constexpr const char* kFileReload = "32771";
 constexpr const char* kFileReloadOnChange = "32772";
 constexpr const char* kFileExit = "57665";
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Saved as editors save: written beside, renamed over.
 void Save(const fs::path& scene, const std::string& text) {
     const fs::path written = scene.parent_path() / ".saving";
@@ -63,7 +56,7 @@ class EditLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
-        Save(scene, Contents(kFixtures / "box_on_blue.x3d"));
+        Save(scene, ReadFile(kFixtures / "box_on_blue.x3d"));
     }
 
     TempDir dir;
@@ -71,7 +64,7 @@ protected:
 };
 
 TEST_F(EditLoop, AHungScriptIsStoppedTheMenuAnswersAndTheNextGoodSaveIsShown) {
-    Save(scene, Contents(kFixtures / "hung_script.x3d"));
+    Save(scene, ReadFile(kFixtures / "hung_script.x3d"));
     RunningPreviewer previewer(scene);
     ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "did not return within") > 0; }, 60s))
         << previewer.Trace();
@@ -90,14 +83,14 @@ TEST_F(EditLoop, AHungScriptIsStoppedTheMenuAnswersAndTheNextGoodSaveIsShown) {
     EXPECT_TRUE(WaitUntil(
         [&] {
             for (const auto& entry : fs::recursive_directory_iterator(hive)) {
-                if (entry.path().filename() == "ReloadOnChange") return Contents(entry.path()) == std::string("1\0", 2);
+                if (entry.path().filename() == "ReloadOnChange") return ReadFile(entry.path()) == std::string("1\0", 2);
             }
             return false;
         },
         30s));
 
     const auto saved = std::chrono::steady_clock::now();
-    Save(scene, Contents(kFixtures / "box_on_blue.x3d"));
+    Save(scene, ReadFile(kFixtures / "box_on_blue.x3d"));
     ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: drawn") > 0; }, 60s))
         << previewer.Trace();
     const auto shown = previewer.WaitForView([](const std::string& view) { return Looks(SkyOf(view), kBlue); });
@@ -117,7 +110,7 @@ TEST_F(EditLoop, ABrokenSaveBetweenTwoGoodOnesKeepsTheNavigatedView) {
     const auto navigated = previewer.TurnByDrag();
     ASSERT_TRUE(navigated) << "the drag turned the view";
 
-    const std::string good = Contents(scene);
+    const std::string good = ReadFile(scene);
     Save(scene, good.substr(0, good.size() / 2));
     ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: failed") > 0; }, 60s))
         << previewer.Trace();

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -30,13 +29,6 @@ Rgb CentreOf(const std::string& grab) {
     const std::size_t at = (75 * 240 + 120) * 3;
     const auto byte = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(grab[at + i])); };
     return Rgb{byte(0), byte(1), byte(2)};
-}
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Keys as a user types them, to the window with the focus.
@@ -107,7 +99,7 @@ TEST(ViewMenu, ACopiedViewPastedAsTheScenesFirstViewpointShowsTheSamePicture) {
     std::printf("copied: %s\n", copied.c_str());
 
     TempDir dir;
-    std::string scene = Contents(original);
+    std::string scene = ReadFile(original);
     scene.insert(scene.find("<Scene>") + 7, "\n    " + copied);
     const fs::path pasted = dir / "pasted.x3d";
     std::ofstream(pasted) << scene;
