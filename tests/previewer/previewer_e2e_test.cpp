@@ -41,30 +41,19 @@ std::string WaitForAnswer(const std::function<std::string()>& probe) {
 
 class PreviewerEndToEnd : public ::testing::Test {
 protected:
+    // The launcher gives this program a display of its own; a second server
+    // per test would only race the suite's others for a display number.
     void SetUp() override {
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        m_xvfb = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-            testing_support::Environment{}, pipeFds[1]);
-        ::close(pipeFds[1]);
-        std::string number;
-        pollfd waiting{pipeFds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&waiting, 1, 20000) == 1 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(pipeFds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << m_xvfb->Err();
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_NE(display, nullptr) << "needs the display the test launcher starts";
         fs::create_directories(m_dir.Path() / "run");
         fs::permissions(m_dir.Path() / "run", fs::perms::owner_all);
-        m_env = {{"DISPLAY", ":" + number},
+        m_env = {{"DISPLAY", display},
                  {"WAYLAND_DISPLAY", std::nullopt},
                  {"PELORIN_HIVE", m_dir / "hive"},
                  {"XDG_RUNTIME_DIR", m_dir / "run"}};
     }
-    void TearDown() override {
-        m_previewers.clear();
-        if (m_xvfb) m_xvfb->Signal(SIGTERM);
-    }
+    void TearDown() override { m_previewers.clear(); }
 
     ChildProcess& StartPreviewer(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), PELORINPR_PATH);
@@ -102,7 +91,6 @@ protected:
 
     testing_support::TempDir m_dir;
     testing_support::Environment m_env;
-    std::unique_ptr<ChildProcess> m_xvfb;
     std::vector<std::unique_ptr<ChildProcess>> m_previewers;
 };
 
