@@ -2,6 +2,7 @@
 # Installs the SWF compiler and our mxmlc front end into DEST:
 #   DEST/bin/mxmlc, DEST/bin/swfdump    front end and SWF dump tool
 #   DEST/bin/mxmlc-warm                 client of the per-user compile server
+#   DEST/bin/mxmlc-native               compiles the converter's sources without the compiler
 #   DEST/frontend/                      compiler configuration and flash-stubs.swc
 #   DEST/frontend/server/               the compile server
 #   DEST/node_modules/                  the compiler package from npm
@@ -109,17 +110,43 @@ if [ ! -x "$dest/bin/mxmlc-warm" ] || [ ! -f "$dest/frontend/server/compile-serv
     mv -f -- "$warm_stamp.new.$$" "$warm_stamp"
 fi
 
+# The native path and the list of names the compiler's libraries define at
+# the top level, which it leaves to the compiler as class names.
+native_hash=$(
+    {
+        g++ --version | head -n1
+        cd "$here" && find native -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
+    } | sha256sum | cut -d' ' -f1
+)
+native_stamp=$dest/frontend/native.sha256
+if [ ! -x "$dest/bin/mxmlc-native" ] || [ "$(cat "$native_stamp" 2>/dev/null)" != "$native_hash" ]; then
+    say "building the native path"
+    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -o "$work/mxmlc-native" "$here"/native/*.cpp -lz
+    put 755 "$work/mxmlc-native" "$dest/bin/mxmlc-native"
+    printf '%s\n' "$native_hash" >"$native_stamp.new.$$"
+    mv -f -- "$native_stamp.new.$$" "$native_stamp"
+fi
+command -v unzip >/dev/null 2>&1 || { say "unzip is missing (Debian package unzip)" >&2; exit 1; }
+unzip -p "$royale/royale-asjs/frameworks/libs/player/11.7/playerglobal.swc" catalog.xml |
+    sed -n 's/.*<def id="\([^":]*\)".*/\1/p' | LC_ALL=C sort -u >"$work/library-names"
+[ -s "$work/library-names" ] || { say "no top-level names in playerglobal.swc" >&2; exit 1; }
+put 644 "$work/library-names" "$dest/frontend/library-names"
+
 put 755 "$here/mxmlc" "$dest/bin/mxmlc"
 put 755 "$here/swfdump" "$dest/bin/swfdump"
 
-# Prove the installed front end compiles the smallest document class.
+# Prove the installed front end compiles the smallest scene the converter
+# writes, natively and through the compiler.
 mkdir "$work/check"
-printf '%s\n' 'package {' 'import flash.display.Sprite;' \
-    'public class check extends Sprite { public function check(){} }' '}' >"$work/check/check.as"
-if ! (cd "$work/check" && "$dest/bin/mxmlc" -target-player=10 check.as >"$work/check/log" 2>&1) ||
-    [ ! -s "$work/check/check.swf" ]; then
-    cat "$work/check/log" >&2
-    say "the installed front end failed to compile a test source" >&2
-    exit 1
-fi
+printf '%s\n' 'package {' 'import flash.display.Sprite;' 'public class check extends Sprite {' \
+    'public function check(){}' 'public var scene:Object = {' '};' '}}' >"$work/check/check.as"
+for native in 1 0; do
+    rm -f "$work/check/check.swf"
+    if ! (cd "$work/check" && MXMLC_NATIVE=$native "$dest/bin/mxmlc" -target-player=10 check.as >"$work/check/log" 2>&1) ||
+        [ ! -s "$work/check/check.swf" ]; then
+        cat "$work/check/log" >&2
+        say "the installed front end failed to compile a test source (MXMLC_NATIVE=$native)" >&2
+        exit 1
+    fi
+done
 say "front end ready: $dest/bin/mxmlc"

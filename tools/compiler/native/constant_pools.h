@@ -1,0 +1,36 @@
+#pragma once
+// The ABC constant pools the class needs: strings, 32-bit integers and
+// doubles, each entry stored once. Index 0 of every pool is the implicit
+// entry, so stored entries count from 1.
+
+#include "interning_table.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace native {
+
+class ConstantPools {
+public:
+    std::uint32_t String(std::string_view utf8);
+    std::uint32_t Int(std::int32_t value);
+    std::uint32_t Double(double value);
+
+    std::size_t StringCount() const { return m_stringEnds.size(); }
+    std::string_view StringAt(std::uint32_t index) const;  // index from 1
+    const std::vector<std::int32_t>& Ints() const { return m_ints; }
+    const std::vector<double>& Doubles() const { return m_doubles; }
+
+private:
+    std::string m_stringBytes;
+    std::vector<std::uint64_t> m_stringEnds;
+    std::vector<std::int32_t> m_ints;
+    std::vector<double> m_doubles;
+    InterningTable m_stringTable;
+    InterningTable m_intTable;
+    InterningTable m_doubleTable;
+};
+
+}  // namespace native

@@ -1,0 +1,96 @@
+#include "literal_code.h"
+
+#include "abc_bytes.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace native {
+
+namespace {
+
+enum Op : unsigned char {
+    kPushNull = 0x20,
+    kPushUndefined = 0x21,
+    kPushByte = 0x24,
+    kPushShort = 0x25,
+    kPushTrue = 0x26,
+    kPushFalse = 0x27,
+    kPushString = 0x2C,
+    kPushInt = 0x2D,
+    kPushDouble = 0x2F,
+    kNewObject = 0x55,
+    kNewArray = 0x56,
+};
+
+// An operand count of newobject and newarray is a u30.
+constexpr std::uint64_t kMaxOperand = (1u << 30) - 1;
+
+}  // namespace
+
+void LiteralCode::Pushed() {
+    ++m_depth;
+    if (m_depth > kMaxOperand) throw std::length_error("the value stack outgrows the code's limits");
+    if (m_depth > m_maxDepth) m_maxDepth = static_cast<std::uint32_t>(m_depth);
+}
+
+void LiteralCode::PushString(std::string_view utf8) {
+    m_code.push_back(static_cast<char>(kPushString));
+    PutVarU32(m_code, m_pools.String(utf8));
+    Pushed();
+}
+
+// Whole numbers in the 32-bit range go as the smallest integer push, the rest
+// (fractions, -0, the infinities, larger numbers) as doubles from the pool:
+// the runtime reads the same number either way.
+void LiteralCode::PushNumber(double value) {
+    const bool whole = value == std::trunc(value) && !(value == 0 && std::signbit(value));
+    if (whole && value >= -2147483648.0 && value <= 2147483647.0) {
+        const auto i = static_cast<std::int32_t>(value);
+        if (i >= -128 && i <= 127) {
+            m_code.push_back(static_cast<char>(kPushByte));
+            m_code.push_back(static_cast<char>(i));
+        } else if (i >= -32768 && i <= 32767) {
+            m_code.push_back(static_cast<char>(kPushShort));
+            PutVarS32(m_code, i);
+        } else {
+            m_code.push_back(static_cast<char>(kPushInt));
+            PutVarU32(m_code, m_pools.Int(i));
+        }
+    } else {
+        m_code.push_back(static_cast<char>(kPushDouble));
+        PutVarU32(m_code, m_pools.Double(value));
+    }
+    Pushed();
+}
+
+void LiteralCode::PushBoolean(bool value) {
+    m_code.push_back(static_cast<char>(value ? kPushTrue : kPushFalse));
+    Pushed();
+}
+
+void LiteralCode::PushNull() {
+    m_code.push_back(static_cast<char>(kPushNull));
+    Pushed();
+}
+
+void LiteralCode::PushHole() {
+    m_code.push_back(static_cast<char>(kPushUndefined));
+    Pushed();
+}
+
+void LiteralCode::MakeObject(std::uint32_t pairs) {
+    m_code.push_back(static_cast<char>(kNewObject));
+    PutVarU32(m_code, pairs);
+    m_depth -= 2ull * pairs;
+    Pushed();
+}
+
+void LiteralCode::MakeArray(std::uint32_t elements) {
+    m_code.push_back(static_cast<char>(kNewArray));
+    PutVarU32(m_code, elements);
+    m_depth -= elements;
+    Pushed();
+}
+
+}  // namespace native

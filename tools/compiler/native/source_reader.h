@@ -1,0 +1,52 @@
+#pragma once
+// Reads a source file front to back through a fixed buffer, so a scene of any
+// size costs the same memory to read.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace native {
+
+class SourceReader {
+public:
+    static constexpr int kEnd = -1;
+
+    explicit SourceReader(std::FILE* file) : m_file(file), m_buffer(1 << 20) {}
+
+    int Peek() {
+        if (m_pos == m_size && !Fill()) return kEnd;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
+    int Next() {
+        const int c = Peek();
+        if (c != kEnd) ++m_pos;
+        return c;
+    }
+    // True and consumed when the next bytes are exactly `text`; otherwise
+    // the source is not the expected shape anyway, so what was read is gone.
+    bool Take(std::string_view text) {
+        for (const char c : text) {
+            if (Next() != static_cast<unsigned char>(c)) return false;
+        }
+        return true;
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    bool Fill() {
+        m_pos = 0;
+        m_size = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+        if (m_size == 0 && std::ferror(m_file)) m_failed = true;
+        return m_size > 0;
+    }
+
+    std::FILE* m_file;
+    std::vector<char> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_size = 0;
+    bool m_failed = false;
+};
+
+}  // namespace native
