@@ -4,6 +4,7 @@
 #include "previewer/command_ids.h"
 #include "previewer/command_line.h"
 #include "previewer/main_frame.h"
+#include "previewer/player_registration.h"
 #include "previewer/res/strings.h"
 #include "previewer/screenshot.h"
 #include "previewer/start_viewpoint.h"
@@ -97,6 +98,7 @@ int RunPreviewer(int argc, char** argv) {
         std::fprintf(stderr, "pelorinpr: cannot open the display %s\n", display != nullptr ? display : "");
         return kExitNoDisplay;
     }
+    EnsurePlayerRegistered(OwnPlayerLibrary());
     auto* app = static_cast<CPreviewerApp*>(wxTheApp);
     const bool started = app->CallOnInit();
     int status = app->ExitStatus();

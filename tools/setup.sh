@@ -12,15 +12,16 @@ tools/runtime-proof/install.sh "$root/.toolchain/runtime-proof" "$root/.toolchai
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-# The previewer creates its player by ProgID: register the component for this
-# user, in the settings hive $PELORIN_HIVE names when it is set (the test
-# suite sets it to a hive of its own, so this user's registration stays).
-build/tools/regcomponent/regcomponent build/player/libpelorin_player.so
+# The previewer creates its player by ProgID: register the checkout's
+# component for this user, in the settings hive $PELORIN_HIVE names when it
+# is set (the test suite sets it to a hive of its own, so this user's
+# registration stays). The build tree is laid out like an installed copy.
+build/tools/regcomponent/regcomponent "$PWD/build/lib/pelorin-x3d-tools/libpelorin_player.so"
 
 mkdir -p build/examples
 cp examples/*.x3d* build/examples/
 for scene in build/examples/box.x3d build/examples/packedbox.x3d; do
   # No display needed: messages go to standard error.
-  env -u DISPLAY -u WAYLAND_DISPLAY build/converter/frontend/brasswing "$scene"
+  env -u DISPLAY -u WAYLAND_DISPLAY build/bin/brasswing "$scene"
   echo "Converted $scene -> ${scene%.x3d}.swf"
 done

@@ -1,6 +1,7 @@
 #include "compiler_settings.h"
 
 #include "platform/file_status.h"
+#include "platform/install_layout.h"
 #include "platform/settings_hive.h"
 
 namespace brasswing {
@@ -11,7 +12,8 @@ constexpr std::size_t kValueBufferSize = 400;
 
 }  // namespace
 
-std::string DefaultCompilerPath() { return BRASSWING_DEFAULT_COMPILER; }
+// The front end installed with the converter, wherever the copy was unpacked.
+std::string DefaultCompilerPath() { return platform::PathFromProgram(BRASSWING_COMPILER_FROM_PROGRAM).string(); }
 
 std::string GetCompilerPath() {
     const auto key = platform::HiveKey::Open(platform::HiveRoot::LocalMachine, kCompilerKeyPath);

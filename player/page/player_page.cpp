@@ -7,6 +7,7 @@
 #include "web_context.h"
 
 #include "player/state/view_memory.h"
+#include "platform/install_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,12 @@ std::string UnreadableReason(const std::filesystem::path& path) {
     return EntityRefusalOfFile(path).value_or("");
 }
 
+// The page and X_ITE, found from where this library lies.
+std::filesystem::path PlayerFiles() {
+    static const char anchor = 0;
+    return platform::PathFromFileHolding(&anchor, PLAYER_FILES_FROM_PLAYER);
+}
+
 }  // namespace
 
 std::shared_ptr<PlayerPage> PlayerPage::Create() {
@@ -131,7 +138,7 @@ std::shared_ptr<PlayerPage> PlayerPage::Create() {
     return page;
 }
 
-PlayerPage::PlayerPage() : m_roots{PLAYER_WEB_DIR, PLAYER_XITE_DIR, {}} {}
+PlayerPage::PlayerPage() : m_roots{PlayerFiles() / "web", PlayerFiles() / "x_ite", {}} {}
 
 PlayerPage::~PlayerPage() {
     if (m_frameRateTimer != 0) g_source_remove(m_frameRateTimer);
