@@ -1,6 +1,9 @@
 #!/bin/bash
 # Converts X3D scenes with the real converter and proves every SWF in one run
-# of prove-swf (one browser for all).
+# of prove-swf (one browser for all). Each scene is converted twice: as the
+# converter runs, where the compiler front end's native path must take every
+# source, and with the native path off (MXMLC_NATIVE=0), so by the compiler;
+# the runtime must hold the same scene from both SWFs.
 #
 #   prove_converted.sh BRASSWING PROVE_SWF [--expect OUTPUT STATUS] INPUT...
 #
@@ -20,6 +23,7 @@ if (($# < 3)); then
     exit 2
 fi
 brasswing=$1 prove=$2
+here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 shift 2
 expected_output='' expected_status=0
 if [ "$1" = --expect ]; then
@@ -54,15 +58,22 @@ trap 'rm -rf -- "$work"' EXIT
 export PELORIN_HIVE=$work/hive
 unset DISPLAY WAYLAND_DISPLAY
 
-convert() { # N SCENE
-    mkdir -- "$work/$1"
-    cp -- "$2" "$work/$1/"
-    (cd -- "$work/$1" && "$brasswing" "$(basename -- "$2")" >convert.log 2>&1) ||
-        echo "$2" >"$work/$1/failed"
+convert() { # FOLDER SCENE [VAR=VALUE...]
+    local folder=$1 scene=$2
+    shift 2
+    mkdir -p -- "$folder"
+    cp -- "$scene" "$folder/"
+    (cd -- "$folder" && env "$@" "$brasswing" "$(basename -- "$scene")" >convert.log 2>&1) ||
+        echo "$scene" >"$folder/failed"
 }
+# The native path says why when it leaves a source to the compiler.
 for i in "${!scenes[@]}"; do
     while (($(jobs -rp | wc -l) >= CONVERSIONS_AT_ONCE)); do wait -n || true; done
-    convert "$((i + 1))" "${scenes[i]}" &
+    convert "$work/$((i + 1))" "${scenes[i]}" MXMLC_NATIVE_EXPLAIN=1 &
+done
+for i in "${!scenes[@]}"; do
+    while (($(jobs -rp | wc -l) >= CONVERSIONS_AT_ONCE)); do wait -n || true; done
+    convert "$work/compiler/$((i + 1))" "${scenes[i]}" MXMLC_NATIVE=0 &
 done
 wait
 
@@ -70,19 +81,32 @@ swfs=()
 failed=0
 for i in "${!scenes[@]}"; do
     n=$((i + 1))
-    if [ -f "$work/$n/failed" ]; then
-        failed=$((failed + 1))
-        echo "conversion failed: ${scenes[i]}"
-        cat -- "$work/$n/convert.log"
-    else
-        swfs+=("$n/$(basename -- "${scenes[i]}" .x3d).swf")
-    fi
+    for folder in "$n" "compiler/$n"; do
+        if [ -f "$work/$folder/failed" ]; then
+            failed=$((failed + 1))
+            echo "conversion failed ($folder): ${scenes[i]}"
+            cat -- "$work/$folder/convert.log"
+        elif grep -q '^mxmlc-native: ' "$work/$folder/convert.log"; then
+            failed=$((failed + 1))
+            echo "not converted by the native path: ${scenes[i]}"
+            cat -- "$work/$folder/convert.log"
+        fi
+    done
+    swfs+=("$n/$(basename -- "${scenes[i]}" .x3d).swf")
 done
-echo "${#swfs[@]} of ${#scenes[@]} scenes converted"
 ((failed == 0)) || exit 1
+# And each SWF is the work of the one it should be.
+writers=$(cd -- "$work" && python3 "$here/swf_writer.py" "${swfs[@]}" "${swfs[@]/#/compiler/}")
+expected_writers=$(printf '%s native\n' "${swfs[@]}" && printf 'compiler/%s compiler\n' "${swfs[@]}")
+if [ "$writers" != "$expected_writers" ]; then
+    diff <(echo "$expected_writers") <(echo "$writers")
+    echo "SWFs not written by the expected compiler"
+    exit 1
+fi
+echo "${#swfs[@]} of ${#scenes[@]} scenes converted, by the native path and by the compiler"
 
 status=0
-(cd -- "$work" && "$prove" "${swfs[@]}") >"$work/proof.out" || status=$?
+(cd -- "$work" && "$prove" --same-as compiler "${swfs[@]}") >"$work/proof.out" || status=$?
 cat -- "$work/proof.out"
 if [ -z "$expected_output" ]; then
     exit "$status"

@@ -4,36 +4,55 @@
 
 namespace native {
 
-bool IsNumberForm(const std::string& text) {
-    std::size_t i = 0;
+namespace {
+
+// The length of the unsigned number at `start`, or 0 when there is none.
+std::size_t NumberLength(const std::string& text, std::size_t start) {
+    std::size_t i = start;
     const auto digits = [&] {
-        const std::size_t start = i;
+        const std::size_t from = i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - start;
+        return i - from;
     };
-    if (i < text.size() && text[i] == '-') ++i;
     std::size_t mantissa = digits();
     if (i < text.size() && text[i] == '.') {
         ++i;
         mantissa += digits();
     }
-    if (mantissa == 0) return false;
+    if (mantissa == 0) return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && text[i] == '-') ++i;
-        if (digits() == 0) return false;
+        if (digits() == 0) return 0;
     }
-    return i == text.size();
+    return i - start;
 }
 
 // strtod rounds correctly and, in the C locale the native compiler runs in,
-// reads exactly the decimal forms above: out of range gives the infinities,
-// 0 or the nearest subnormal. The sign is applied afterwards, as the runtime
-// negates the literal, so -0 stays -0.
-double NumberValue(const std::string& text) {
-    const bool negative = text.front() == '-';
-    const double magnitude = std::strtod(text.c_str() + (negative ? 1 : 0), nullptr);
-    return negative ? -magnitude : magnitude;
+// reads exactly the forms above: out of range gives infinity, 0 or the
+// nearest subnormal.
+double UnsignedValue(const std::string& text, std::size_t start, std::size_t length) {
+    return std::strtod(text.substr(start, length).c_str(), nullptr);
+}
+
+}  // namespace
+
+std::optional<double> NumberChainValue(const std::string& text) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    std::size_t length = NumberLength(text, i);
+    if (length == 0) return std::nullopt;
+    // Negating the literal itself keeps -0 negative.
+    double value = UnsignedValue(text, i, length);
+    if (negative) value = -value;
+    for (i += length; i < text.size(); i += length) {
+        if (text[i] != '-') return std::nullopt;
+        length = NumberLength(text, ++i);
+        if (length == 0) return std::nullopt;
+        value -= UnsignedValue(text, i, length);
+    }
+    return value;
 }
 
 }  // namespace native

@@ -1,16 +1,18 @@
 #pragma once
-// Decimal number literals as the runtime reads them.
+// Decimal number literals, and the subtractions of them the converter writes
+// for values such as "1-2", as the runtime ends up holding them.
 
+#include <optional>
 #include <string>
 
 namespace native {
 
-// The value of `text`, an optional `-`, then digits with at most one `.`
-// (at least one digit), then optionally e or E, an optional `-` and digits.
-// Leading zeros are decimal, as in AS3. The caller has checked the form.
-double NumberValue(const std::string& text);
-
-// True when `text` has exactly the form NumberValue takes.
-bool IsNumberForm(const std::string& text);
+// `text` is a number, then optionally more numbers each after a `-`; the first
+// may start with `-`. A number is digits with at most one `.` (at least one
+// digit), then optionally e or E, an optional `-` and digits; leading zeros
+// are decimal, as in AS3. The value is the subtraction from left to right in
+// double arithmetic, which the full compiler folds the same way. Nothing when
+// `text` has another form.
+std::optional<double> NumberChainValue(const std::string& text);
 
 }  // namespace native

@@ -6,6 +6,7 @@
 #include "string_literal.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace native {
@@ -116,8 +117,9 @@ private:
         } else if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
             m_text.clear();
             while (IsNumberByte(m_in.Peek())) m_text.push_back(static_cast<char>(m_in.Next()));
-            if (!IsNumberForm(m_text) || IsWordByte(m_in.Peek())) throw Refusal("a number that is no plain decimal");
-            m_code.PushNumber(NumberValue(m_text));
+            const std::optional<double> value = NumberChainValue(m_text);
+            if (!value || IsWordByte(m_in.Peek())) throw Refusal("a number that is no plain decimal");
+            m_code.PushNumber(*value);
         } else {
             Word();
             if (m_text == "true" || m_text == "false") {

@@ -12,8 +12,9 @@ namespace native {
 // Reads one object literal from `in` (the first byte must be its `{`) up to
 // its closing `}` and writes the code that builds it. Accepted: objects of
 // bare ASCII identifier keys or quoted keys, arrays with holes, quoted
-// strings, decimal numbers with an optional leading minus, true, false, null,
-// and blanks (space, tab, line feed, carriage return) between tokens.
+// strings, decimal numbers with an optional leading minus and subtractions of
+// them, true, false, null, and blanks (space, tab, line feed, carriage
+// return) between tokens.
 // Anything else throws Refusal.
 void ReadSceneLiteral(SourceReader& in, LiteralCode& code);
 
