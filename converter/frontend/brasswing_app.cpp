@@ -1,6 +1,7 @@
 #include "brasswing_app.h"
 
 #include "brasswing_dlg.h"
+#include "command_line_text.h"
 #include "single_file_mode.h"
 
 #include "platform/gui/display.h"
@@ -9,6 +10,7 @@
 #include "platform/message_box.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace brasswing {
 namespace {
@@ -45,6 +47,12 @@ bool CBrasswingApp::InitInstance() {
 
 int RunBrasswing(int argc, char** argv) {
     platform::SetProgramName("brasswing");
+    // Checked only where the scene path goes; a scene of that name is ./--help.
+    const std::string_view first = argc >= 2 ? argv[1] : "";
+    if (first == "--help" || first == "--version") {
+        std::fputs(first == "--help" ? kUsageText : kVersionText, stdout);
+        return 0;
+    }
     if (platform::HasDisplay()) {
         auto* app = new CBrasswingApp(std::vector<std::string>(argv, argv + argc));
         wxApp::SetInstance(app);

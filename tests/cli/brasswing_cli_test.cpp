@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,7 @@ using testing_support::WriteFile;
 struct Outcome {
     int status;
     std::string err;
+    std::string out;
 };
 
 std::string Quote(const std::string& text) {
@@ -32,10 +34,12 @@ protected:
     // Runs the program in the sandbox hive; `environment` is put before the command.
     Outcome Run(const std::string& arguments, const std::string& environment = "env -u DISPLAY -u WAYLAND_DISPLAY") {
         const std::string errFile = dir / "stderr.txt";
+        const std::string outFile = dir / "stdout.txt";
         const std::string command = "PELORIN_HIVE=" + Quote(hive.Path().string()) + " " + environment + " " +
-                                    BRASSWING_EXE + " " + arguments + " 2>" + Quote(errFile) + " </dev/null";
+                                    BRASSWING_EXE + " " + arguments + " 2>" + Quote(errFile) + " >" +
+                                    Quote(outFile) + " </dev/null";
         const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(errFile)};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(errFile), ReadFile(outFile)};
     }
 
     void StoreCompiler(const std::string& path) {
@@ -85,6 +89,36 @@ TEST_F(BrasswingCli, WithoutArgumentAndWithoutDisplayExplainsAndExits2) {
     Outcome outcome = Run("");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_NE(outcome.err.find("display"), std::string::npos) << outcome.err;
+}
+
+// Answered before any window or conversion, with or without a display; a
+// display that is up would otherwise get a batch dialog or a message box,
+// which the time bound turns into a failure.
+TEST_F(BrasswingCli, HelpAndVersionPrintOnStandardOutputWithoutWindows) {
+    const std::vector<std::string> environments{"env -u DISPLAY -u WAYLAND_DISPLAY",
+                                                "env -u WAYLAND_DISPLAY DISPLAY=:9999", "timeout 60 env"};
+    for (const std::string& environment : environments) {
+        SCOPED_TRACE(environment);
+        const Outcome help = Run("--help ignored.x3d", environment);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_TRUE(help.out.starts_with("Usage: brasswing [SCENE]\n")) << help.out;
+        EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+
+        const Outcome version = Run("--version", environment);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.err, "");
+        EXPECT_EQ(version.out, "brasswing 1.0\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "ignored.as"));
+
+    // Anywhere but first, they are no options: the first argument is the scene.
+    StoreCompiler(compiler.Path());
+    WriteFile(dir / "box.x3d", "<X3D><Scene><Box/></Scene></X3D>");
+    const Outcome converted = Run(Quote(dir / "box.x3d") + " --help");
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out, "");
+    EXPECT_TRUE(std::filesystem::exists(dir / "box.swf"));
 }
 
 // With a display the same failure is a modal box that waits for the user.

@@ -1,0 +1,22 @@
+#pragma once
+// What brasswing prints for --help and --version. The program answers them
+// before it looks for a display, so both work in a terminal without one.
+
+namespace brasswing {
+
+inline constexpr const char* kUsageText =
+    "Usage: brasswing [SCENE]\n"
+    "Converts an X3D scene (plain XML or gzip) into an ActionScript 3 source and a SWF\n"
+    "beside it. Without SCENE, opens the batch dialog, which converts every scene of a\n"
+    "folder (it needs a display).\n"
+    "\n"
+    "Options, only as the first argument (a scene named so is ./--help):\n"
+    "  --help                 show this help and exit\n"
+    "  --version              show the program's version and exit\n"
+    "\n"
+    "Exit status: 0 converted, 1 a stage of the conversion failed, 2 no compiler\n"
+    "configured, or no display for the batch dialog.\n";
+
+inline constexpr const char* kVersionText = "brasswing 1.0\n";
+
+}  // namespace brasswing
