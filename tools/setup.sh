@@ -16,7 +16,7 @@ cmake --build build -j"$(nproc)"
 # component for this user, in the settings hive $PELORIN_HIVE names when it
 # is set (the test suite sets it to a hive of its own, so this user's
 # registration stays). The build tree is laid out like an installed copy.
-build/tools/regcomponent/regcomponent "$PWD/build/lib/pelorin-x3d-tools/libpelorin_player.so"
+build/tools/regcomponent/regcomponent "$PWD/build/lib/pelorin-x3d-tools/player/libpelorin_player.so"
 
 mkdir -p build/examples
 cp examples/*.x3d* build/examples/
