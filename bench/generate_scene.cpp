@@ -1,6 +1,8 @@
 // Writes a large X3D scene for the translation benchmark: long coordIndex and
 // point arrays, many small nodes, MFString lists.
-//   generate_scene OUTPUT.x3d MEGABYTES
+//   generate_scene OUTPUT.x3d MEGABYTES [VERTICES_PER_MESH]
+// VERTICES_PER_MESH (default 100000) bounds the longest arrays: the Flash
+// runtime of the runtime proof holds at most 200,000 values on its stack.
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,8 @@ namespace {
 
 class SceneGenerator {
 public:
-    SceneGenerator(std::FILE* out, std::size_t targetBytes) : m_out(out), m_target(targetBytes) {}
+    SceneGenerator(std::FILE* out, std::size_t targetBytes, int vertices)
+        : m_out(out), m_target(targetBytes), m_vertices(vertices) {}
 
     void Run() {
         Put("<?xml version='1.0' encoding='UTF-8'?>\n<X3D profile='Immersive' version='3.2'>\n<Scene>\n");
@@ -38,7 +41,7 @@ private:
 
     // One mesh of a few megabytes: the long arrays of real models.
     void PutMesh(int part) {
-        const int vertices = 100000;
+        const int vertices = m_vertices;
         std::string points;
         for (int i = 0; i < vertices; ++i) {
             points += Number() + " " + Number() + " " + Number() + (i % 8 == 7 ? ",\n" : ", ");
@@ -77,6 +80,7 @@ private:
 
     std::FILE* m_out;
     std::size_t m_target;
+    int m_vertices;
     std::size_t m_written = 0;
     std::mt19937 m_random{2024};
 };
@@ -84,8 +88,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT.x3d MEGABYTES\n", argv[0]);
+    const int vertices = argc == 4 ? std::atoi(argv[3]) : 100000;
+    if ((argc != 3 && argc != 4) || vertices <= 0) {
+        std::fprintf(stderr, "usage: %s OUTPUT.x3d MEGABYTES [VERTICES_PER_MESH]\n", argv[0]);
         return 2;
     }
     std::FILE* out = std::fopen(argv[1], "wb");
@@ -93,6 +98,6 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    SceneGenerator(out, std::strtoull(argv[2], nullptr, 10) << 20).Run();
+    SceneGenerator(out, std::strtoull(argv[2], nullptr, 10) << 20, vertices).Run();
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -14,7 +14,7 @@ const CHROMIUM_ARGS = [
   '--disable-component-update', '--disable-sync',
 ];
 
-// Resolves to { prove(url, className) -> { text } | { failure }, close() }.
+// Resolves to { prove(url, className, timeoutMs) -> { text } | { failure }, close() }.
 async function openRuntimePage(origin, log) {
   const { chromium } = requirePackage('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'runtime-proof-'));
@@ -39,7 +39,8 @@ async function openRuntimePage(origin, log) {
       new Promise((_, reject) => setTimeout(() => reject(new Error(`the probe did not start within ${ms / 1000} s`)), ms)),
     ]), READY_TIMEOUT_MS);
     return {
-      prove: (url, className) => page.evaluate(([u, n]) => window.proveSwf(u, n), [url, className]),
+      prove: (url, className, timeoutMs) =>
+        page.evaluate(([u, n, t]) => window.proveSwf(u, n, t), [url, className, timeoutMs]),
       close: async () => {
         await context.close();
         fs.rmSync(profile, { recursive: true, force: true });

@@ -1,9 +1,10 @@
 'use strict';
-// One Flash player with the probe for a whole run. window.proveSwf(url, name)
-// resolves to { text } (the canonical text of the scene the runtime holds)
-// or { failure }.
+// One Flash player with the probe for a whole run. window.proveSwf(url, name,
+// timeoutMs) resolves to { text } (the canonical text of the scene the runtime
+// holds) or { failure }, the latter when no answer came within timeoutMs.
 (() => {
-  const ANSWER_TIMEOUT_MS = 120000;
+  // The probe walks a whole scene in one call; its caller bounds each answer.
+  const MAX_SCRIPT_SECONDS = 3600;
   const pending = new Map();
   let nextId = 1;
   let player;
@@ -22,10 +23,9 @@
   window.runtimeProbeResult = (id, text) => settle(id, { text });
   window.runtimeProbeFailure = (id, failure) => settle(id, { failure });
 
-  window.proveSwf = (url, className) => new Promise((resolve) => {
+  window.proveSwf = (url, className, timeoutMs) => new Promise((resolve) => {
     const id = nextId++;
-    const timer = setTimeout(() => settle(id, { failure: `no answer within ${ANSWER_TIMEOUT_MS / 1000} s` }),
-      ANSWER_TIMEOUT_MS);
+    const timer = setTimeout(() => settle(id, { failure: `no answer within ${timeoutMs / 1000} s` }), timeoutMs);
     pending.set(id, { resolve, timer });
     try {
       player.proveSwf(id, url, className);
@@ -45,6 +45,7 @@
       splashScreen: false,
       contextMenu: 'off',
       logLevel: 'warn',
+      maxExecutionDuration: MAX_SCRIPT_SECONDS,
     };
     player = window.RufflePlayer.newest().createPlayer();
     document.body.appendChild(player);
