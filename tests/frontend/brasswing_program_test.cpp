@@ -292,10 +292,11 @@ TEST_F(BrasswingProgram, ConfigureAndAboutWorkFromMouseAndKeyboard) {
     Screenshot(config, "config-dialog");
     EXPECT_NE(Shell("xprop -id " + config.id + " WM_TRANSIENT_FOR").find("window id"), std::string::npos)
         << "owned by the batch dialog";
+    // The program's default lies beside it, as in an installed copy.
     Keys("Return");
-    EXPECT_EQ(StoredCompilerPath(), brasswing::DefaultCompilerPath());
+    EXPECT_EQ(StoredCompilerPath(), BRASSWING_EXE_DEFAULT_COMPILER);
 
-    const std::pair<const char*, std::string> edits[] = {{"Escape", brasswing::DefaultCompilerPath()},
+    const std::pair<const char*, std::string> edits[] = {{"Escape", BRASSWING_EXE_DEFAULT_COMPILER},
                                                          {"Return", "c:/flex/bin/mxmlc.exe"}};
     for (const auto& [key, stored] : edits) {
         Click(batch.Centre(res::kConfigureButton));
