@@ -89,7 +89,8 @@ private:
             ++m_pos;
             Value member;
             if (!ReadValue(member, depth + 1)) return false;
-            v.members.emplace_back(std::move(key), std::move(member));
+            v.keys.push_back(std::move(key));
+            v.values.push_back(std::move(member));
             SkipBlanks();
             const char c = Peek();
             ++m_pos;

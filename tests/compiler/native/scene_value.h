@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace scene_check {
@@ -17,7 +16,9 @@ struct Value {
     std::string text;  // a string's UTF-8
     double number = 0;
     bool boolean = false;
-    std::vector<std::pair<std::string, Value>> members;  // in written order, duplicates kept
+    // An object's keys and values in written order, duplicates kept.
+    std::vector<std::string> keys;
+    std::vector<Value> values;
     std::vector<Value> elements;
 };
 
@@ -40,8 +41,10 @@ inline void AppendCanonical(const Value& v, const std::string& path, std::string
     out += path + " ";
     switch (v.kind) {
         case Value::Kind::kObject:
-            out += "object " + std::to_string(v.members.size()) + "\n";
-            for (const auto& [key, member] : v.members) AppendCanonical(member, path + "[" + quoted(key) + "]", out);
+            out += "object " + std::to_string(v.keys.size()) + "\n";
+            for (std::size_t i = 0; i < v.keys.size(); ++i) {
+                AppendCanonical(v.values[i], path + "[" + quoted(v.keys[i]) + "]", out);
+            }
             return;
         case Value::Kind::kArray:
             out += "array " + std::to_string(v.elements.size()) + "\n";

@@ -214,7 +214,8 @@ private:
                         v.kind = Value::Kind::kObject;
                         for (auto it = stack.end() - 2 * pairs; it != stack.end(); it += 2) {
                             if (it->kind != Value::Kind::kString) throw std::runtime_error("a key that is no string");
-                            v.members.emplace_back(std::move(it->text), std::move(it[1]));
+                            v.keys.push_back(std::move(it->text));
+                            v.values.push_back(std::move(it[1]));
                         }
                         stack.resize(stack.size() - 2 * pairs);
                         break;
