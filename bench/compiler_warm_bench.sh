@@ -1,7 +1,9 @@
 #!/bin/bash
-# Converts the same 30 corpus scenes with the compiler started cold for every
-# scene and with the warm compile server, and prints both times and their
-# ratio; then one more small scene with the server already running.
+# Converts the same 30 small corpus scenes three ways: with the compiler
+# front end's native path (as the converter runs), with the warm compile
+# server (MXMLC_NATIVE=0) and with the compiler started cold for every scene
+# (MXMLC_NATIVE=0 MXMLC_WARM=0); prints the median and the total of each and
+# their ratios.
 #   bench/compiler_warm_bench.sh BRASSWING MXMLC CORPUS_FOLDER
 set -u
 
@@ -10,7 +12,6 @@ if [ $# -ne 3 ] || [ ! -x "$1" ] || [ ! -x "$2" ] || [ ! -d "$3" ]; then
     exit 2
 fi
 brasswing=$(readlink -f -- "$1")
-mxmlc=$(readlink -f -- "$2")
 corpus=$3
 scene_count=30
 work=$(mktemp -d)
@@ -24,15 +25,17 @@ stop_server() {
 }
 trap 'stop_server; rm -rf -- "$work"' EXIT
 
-# Single-file mode without a display; the converter's default compiler.
+# Single-file mode without a display; the converter's default compiler. The
+# native path says on standard error when it leaves a scene to the compiler.
 mkdir "$work/hive"
 convert() { # SCENE [VAR=VALUE...]
     local scene=$1
     shift
     env -u DISPLAY -u WAYLAND_DISPLAY "PELORIN_HIVE=$work/hive" "XDG_RUNTIME_DIR=$runtime" \
-        MXMLC_SERVER_IDLE_SECONDS=60 "$@" "$brasswing" "$scene" >/dev/null 2>&1
+        MXMLC_SERVER_IDLE_SECONDS=60 MXMLC_NATIVE_EXPLAIN=1 "$@" "$brasswing" "$scene" >/dev/null 2>"$scene.log"
 }
-now_ms() { date +%s%3N; }
+# Microseconds, without starting a process.
+now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
 
 # The smallest scenes that convert, in a fixed order. Picking them warm also
 # proves the server works before anything is timed.
@@ -41,7 +44,7 @@ selected=()
 while IFS= read -r -d '' path; do
     copy=$work/pick/scene${#selected[@]}.x3d
     cp -- "$path" "$copy"
-    if convert "$copy" && [ -s "${copy%.x3d}.swf" ]; then
+    if convert "$copy" MXMLC_NATIVE=0 && [ -s "${copy%.x3d}.swf" ]; then
         selected+=("$path")
         [ ${#selected[@]} = $scene_count ] && break
     fi
@@ -53,33 +56,35 @@ if [ ${#selected[@]} -lt $scene_count ]; then
 fi
 rm -rf "$runtime/mxmlc"
 
-run_batch() { # MODE [VAR=VALUE...] -> milliseconds
+# Converts every scene in MODE's folder; leaves each scene's microseconds in MODE.times.
+run_mode() { # MODE [VAR=VALUE...]
     local mode=$1 i start
     shift
     mkdir "$work/$mode"
     for i in "${!selected[@]}"; do cp -- "${selected[i]}" "$work/$mode/scene$i.x3d"; done
-    start=$(now_ms)
     for i in "${!selected[@]}"; do
+        start=$(now_us)
         convert "$work/$mode/scene$i.x3d" "$@" || echo "  $mode: ${selected[i]} failed" >&2
+        echo $(($(now_us) - start)) >>"$work/$mode.times"
     done
-    echo $(($(now_ms) - start))
 }
+median_ms() { sort -n "$work/$1.times" | awk '{ a[NR] = $1 } END { printf "%.1f", (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) / 1000 }'; }
+total_ms() { awk '{ s += $1 } END { printf "%.0f", s / 1000 }' "$work/$1.times"; }
 
 echo "$scene_count corpus scenes, smallest first, ${selected[0]##*/} .. ${selected[-1]##*/}"
-cold_ms=$(run_batch cold MXMLC_WARM=0)
-# The warm batch pays for starting the server.
-warm_ms=$(run_batch warm)
-mkdir "$work/single"
-cp -- "${selected[0]}" "$work/single/single.x3d"
-start=$(now_ms)
-convert "$work/single/single.x3d"
-single_ms=$(($(now_ms) - start))
+run_mode native
+# The warm runs pay for starting the server once.
+run_mode warm MXMLC_NATIVE=0
+run_mode cold MXMLC_NATIVE=0 MXMLC_WARM=0
 
+refused=$(cat "$work"/native/*.log | grep -c '^mxmlc-native: ')
 for i in "${!selected[@]}"; do
-    cmp -s "$work/cold/scene$i.swf" "$work/warm/scene$i.swf" ||
-        echo "  different SWFs for ${selected[i]}" >&2
+    cmp -s "$work/cold/scene$i.swf" "$work/warm/scene$i.swf" || echo "  different SWFs for ${selected[i]}" >&2
 done
-printf 'cold batch: %6d ms  (%d ms per scene)\n' "$cold_ms" $((cold_ms / scene_count))
-printf 'warm batch: %6d ms  (%d ms per scene, server start included)\n' "$warm_ms" $((warm_ms / scene_count))
-printf 'cold/warm:  %6s\n' "$(awk -v c="$cold_ms" -v w="$warm_ms" 'BEGIN { printf "%.2f", c / w }')"
-printf 'one small scene, server running: %d ms\n' "$single_ms"
+printf '%-7s  %8s  %9s\n' mode 'median ms' 'total ms'
+for mode in native warm cold; do
+    printf '%-7s  %8s  %9s\n' "$mode" "$(median_ms $mode)" "$(total_ms $mode)"
+done
+echo "scenes the native path left to the compiler: $refused"
+awk -v n="$(median_ms native)" -v w="$(median_ms warm)" -v c="$(median_ms cold)" \
+    'BEGIN { printf "median warm/native: %.1f   cold/native: %.1f   cold/warm: %.2f\n", w / n, c / n, c / w }'

@@ -1,7 +1,8 @@
 #pragma once
-// An open-addressing set of pool indices: 4 bytes a slot, so interning the
-// millions of distinct numbers of a large scene costs little beside the pool
-// itself. The pool hashes and compares its own entries.
+// An open-addressing set of pool indices, each slot 8 bytes: the index and
+// 32 bits of its entry's hash, so a probe rarely has to look at the pool
+// itself. Interning the millions of distinct numbers of a large scene costs
+// little beside the pool. The pool hashes and compares its own entries.
 
 #include <cstdint>
 #include <vector>
@@ -17,34 +18,41 @@ public:
     std::uint32_t FindOrAdd(std::uint64_t hash, std::uint32_t fresh, IsProbe isProbe, HashOf hashOf) {
         if ((m_used + 1) * 2 > m_slots.size()) Grow(hashOf);
         const std::size_t mask = m_slots.size() - 1;
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const std::uint32_t slot = m_slots[i];
+            const std::uint64_t slot = m_slots[i];
             if (slot == kEmpty) {
-                m_slots[i] = fresh;
+                m_slots[i] = Slot(fresh, tag);
                 ++m_used;
                 return fresh;
             }
-            if (isProbe(slot)) return slot;
+            const auto index = static_cast<std::uint32_t>(slot);
+            if (slot >> 32 == tag && isProbe(index)) return index;
         }
     }
 
 private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+
+    static std::uint64_t Slot(std::uint32_t index, std::uint32_t tag) {
+        return static_cast<std::uint64_t>(tag) << 32 | index;
+    }
 
     template <typename HashOf>
     void Grow(HashOf hashOf) {
-        std::vector<std::uint32_t> slots(m_slots.empty() ? 1024 : m_slots.size() * 2, kEmpty);
+        std::vector<std::uint64_t> slots(m_slots.empty() ? 1024 : m_slots.size() * 2, kEmpty);
         const std::size_t mask = slots.size() - 1;
-        for (const std::uint32_t index : m_slots) {
-            if (index == kEmpty) continue;
-            std::size_t j = hashOf(index) & mask;
+        for (const std::uint64_t slot : m_slots) {
+            if (slot == kEmpty) continue;
+            const std::uint64_t hash = hashOf(static_cast<std::uint32_t>(slot));
+            std::size_t j = hash & mask;
             while (slots[j] != kEmpty) j = (j + 1) & mask;
-            slots[j] = index;
+            slots[j] = slot;
         }
         m_slots.swap(slots);
     }
 
-    std::vector<std::uint32_t> m_slots;
+    std::vector<std::uint64_t> m_slots;
     std::size_t m_used = 0;
 };
 

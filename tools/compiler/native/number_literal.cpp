@@ -1,5 +1,8 @@
 #include "number_literal.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 namespace native {
@@ -28,11 +31,22 @@ std::size_t NumberLength(const std::string& text, std::size_t start) {
     return i - start;
 }
 
-// strtod rounds correctly and, in the C locale the native compiler runs in,
-// reads exactly the forms above: out of range gives infinity, 0 or the
-// nearest subnormal.
+// Most numbers of a scene are short integers, read exactly as they are;
+// from_chars rounds the rest correctly. Past the double range it gives up, and
+// strtod (in the C locale the native compiler runs in) gives infinity or 0.
 double UnsignedValue(const std::string& text, std::size_t start, std::size_t length) {
-    return std::strtod(text.substr(start, length).c_str(), nullptr);
+    const char* first = text.data() + start;
+    if (length <= 15 && std::all_of(first, first + length, [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int64_t whole = 0;
+        for (std::size_t i = 0; i < length; ++i) whole = whole * 10 + (first[i] - '0');
+        return static_cast<double>(whole);
+    }
+    // from_chars wants a digit before the point.
+    const std::string digits = first[0] == '.' ? "0" + text.substr(start, length) : text.substr(start, length);
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range) return std::strtod(digits.c_str(), nullptr);
+    return value;
 }
 
 }  // namespace
