@@ -17,6 +17,9 @@ chmod 755 "$work"
 . "$here/test_lib.sh"
 
 export MXMLC_SERVER_IDLE_SECONDS=120
+# The sources here have the converter's shape: without this the native path
+# would compile them and no server would ever start.
+export MXMLC_NATIVE=0
 runtimes=()
 new_runtime() { # NAME -> a private XDG_RUNTIME_DIR of its own
     mkdir -m 700 "$work/$1"

@@ -126,9 +126,9 @@ if [ ! -x "$dest/bin/mxmlc-native" ] || [ "$(cat "$native_stamp" 2>/dev/null)" !
     printf '%s\n' "$native_hash" >"$native_stamp.new.$$"
     mv -f -- "$native_stamp.new.$$" "$native_stamp"
 fi
-command -v unzip >/dev/null 2>&1 || { say "unzip is missing (Debian package unzip)" >&2; exit 1; }
-unzip -p "$royale/royale-asjs/frameworks/libs/player/11.7/playerglobal.swc" catalog.xml |
-    sed -n 's/.*<def id="\([^":]*\)".*/\1/p' | LC_ALL=C sort -u >"$work/library-names"
+mkdir "$work/catalog"
+(cd "$work/catalog" && jar xf "$royale/royale-asjs/frameworks/libs/player/11.7/playerglobal.swc" catalog.xml)
+sed -n 's/.*<def id="\([^":]*\)".*/\1/p' "$work/catalog/catalog.xml" | LC_ALL=C sort -u >"$work/library-names"
 [ -s "$work/library-names" ] || { say "no top-level names in playerglobal.swc" >&2; exit 1; }
 put 644 "$work/library-names" "$dest/frontend/library-names"
 
