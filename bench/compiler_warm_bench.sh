@@ -2,16 +2,18 @@
 # Converts the same 30 small corpus scenes three ways: with the compiler
 # front end's native path (as the converter runs), with the warm compile
 # server (MXMLC_NATIVE=0) and with the compiler started cold for every scene
-# (MXMLC_NATIVE=0 MXMLC_WARM=0); prints the median and the total of each and
-# their ratios.
-#   bench/compiler_warm_bench.sh BRASSWING MXMLC CORPUS_FOLDER
+# (MXMLC_NATIVE=0 MXMLC_WARM=0); and once more with the compiler replaced by
+# `true`, which leaves the converter's own start and translation. Prints the
+# median and the total of each and their ratios.
+#   bench/compiler_warm_bench.sh BRASSWING HIVECTL CORPUS_FOLDER
 set -u
 
 if [ $# -ne 3 ] || [ ! -x "$1" ] || [ ! -x "$2" ] || [ ! -d "$3" ]; then
-    echo "usage: $0 BRASSWING MXMLC CORPUS_FOLDER" >&2
+    echo "usage: $0 BRASSWING HIVECTL CORPUS_FOLDER" >&2
     exit 2
 fi
 brasswing=$(readlink -f -- "$1")
+hivectl=$2
 corpus=$3
 scene_count=30
 work=$(mktemp -d)
@@ -28,6 +30,8 @@ trap 'stop_server; rm -rf -- "$work"' EXIT
 # Single-file mode without a display; the converter's default compiler. The
 # native path says on standard error when it leaves a scene to the compiler.
 mkdir "$work/hive"
+mkdir "$work/true-hive"
+PELORIN_HIVE=$work/true-hive "$hivectl" set 'HKLM\Software\Pelorin\drellstudio\swf' compPath "$(type -P true)"
 convert() { # SCENE [VAR=VALUE...]
     local scene=$1
     shift
@@ -64,7 +68,7 @@ run_mode() { # MODE [VAR=VALUE...]
     for i in "${!selected[@]}"; do cp -- "${selected[i]}" "$work/$mode/scene$i.x3d"; done
     for i in "${!selected[@]}"; do
         start=$(now_us)
-        convert "$work/$mode/scene$i.x3d" "$@" || echo "  $mode: ${selected[i]} failed" >&2
+        convert "$work/$mode/scene$i.x3d" "$@" || [ "$mode" = true ] || echo "  $mode: ${selected[i]} failed" >&2
         echo $(($(now_us) - start)) >>"$work/$mode.times"
     done
 }
@@ -76,15 +80,17 @@ run_mode native
 # The warm runs pay for starting the server once.
 run_mode warm MXMLC_NATIVE=0
 run_mode cold MXMLC_NATIVE=0 MXMLC_WARM=0
+run_mode true "PELORIN_HIVE=$work/true-hive"
 
 refused=$(cat "$work"/native/*.log | grep -c '^mxmlc-native: ')
 for i in "${!selected[@]}"; do
     cmp -s "$work/cold/scene$i.swf" "$work/warm/scene$i.swf" || echo "  different SWFs for ${selected[i]}" >&2
 done
 printf '%-7s  %8s  %9s\n' mode 'median ms' 'total ms'
-for mode in native warm cold; do
+for mode in native warm cold true; do
     printf '%-7s  %8s  %9s\n' "$mode" "$(median_ms $mode)" "$(total_ms $mode)"
 done
 echo "scenes the native path left to the compiler: $refused"
-awk -v n="$(median_ms native)" -v w="$(median_ms warm)" -v c="$(median_ms cold)" \
-    'BEGIN { printf "median warm/native: %.1f   cold/native: %.1f   cold/warm: %.2f\n", w / n, c / n, c / w }'
+awk -v n="$(median_ms native)" -v w="$(median_ms warm)" -v c="$(median_ms cold)" -v t="$(median_ms true)" \
+    'BEGIN { printf "median warm/native: %.1f   cold/native: %.1f   cold/warm: %.2f\n", w / n, c / n, c / w
+             printf "median compile step (native - true): %.1f ms\n", n - t }'

@@ -121,7 +121,9 @@ native_hash=$(
 native_stamp=$dest/frontend/native.sha256
 if [ ! -x "$dest/bin/mxmlc-native" ] || [ "$(cat "$native_stamp" 2>/dev/null)" != "$native_hash" ]; then
     say "building the native path"
-    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -o "$work/mxmlc-native" "$here"/native/*.cpp -lz
+    # Linked with the C++ run-time inside: loading it would be a good part of a small compile.
+    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -static-libstdc++ -static-libgcc \
+        -o "$work/mxmlc-native" "$here"/native/*.cpp -lz
     put 755 "$work/mxmlc-native" "$dest/bin/mxmlc-native"
     printf '%s\n' "$native_hash" >"$native_stamp.new.$$"
     mv -f -- "$native_stamp.new.$$" "$native_stamp"

@@ -3,9 +3,9 @@
 // size costs the same memory to read.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace native {
 
@@ -13,7 +13,8 @@ class SourceReader {
 public:
     static constexpr int kEnd = -1;
 
-    explicit SourceReader(std::FILE* file) : m_file(file), m_buffer(1 << 20) {}
+    // The buffer is left uninitialised: a small source touches only its own pages.
+    explicit SourceReader(std::FILE* file) : m_file(file), m_buffer(new char[kBufferSize]) {}
 
     int Peek() {
         if (m_pos == m_size && !Fill()) return kEnd;
@@ -37,13 +38,15 @@ public:
 private:
     bool Fill() {
         m_pos = 0;
-        m_size = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+        m_size = std::fread(m_buffer.get(), 1, kBufferSize, m_file);
         if (m_size == 0 && std::ferror(m_file)) m_failed = true;
         return m_size > 0;
     }
 
+    static constexpr std::size_t kBufferSize = 1 << 20;
+
     std::FILE* m_file;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
     bool m_failed = false;

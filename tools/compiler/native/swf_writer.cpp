@@ -3,6 +3,7 @@
 #include "abc_block.h"
 #include "abc_bytes.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,7 +41,7 @@ void PutTag(std::string& out, Tag tag, std::string_view body) {
 
 class DeflateFile {
 public:
-    explicit DeflateFile(std::FILE* out, int level) : m_out(out), m_buffer(1 << 18, '\0') {
+    explicit DeflateFile(std::FILE* out, int level) : m_out(out), m_buffer(new char[kBufferSize]) {
         if (deflateInit(&m_stream, level) != Z_OK) throw std::runtime_error("zlib failed to start");
     }
     ~DeflateFile() { deflateEnd(&m_stream); }
@@ -64,18 +65,21 @@ private:
         m_stream.avail_in = static_cast<uInt>(bytes.size());
         int status;
         do {
-            m_stream.next_out = reinterpret_cast<Bytef*>(m_buffer.data());
-            m_stream.avail_out = static_cast<uInt>(m_buffer.size());
+            m_stream.next_out = reinterpret_cast<Bytef*>(m_buffer.get());
+            m_stream.avail_out = static_cast<uInt>(kBufferSize);
             status = deflate(&m_stream, flush);
             if (status == Z_STREAM_ERROR) throw std::runtime_error("zlib failed");
-            const std::size_t produced = m_buffer.size() - m_stream.avail_out;
-            if (std::fwrite(m_buffer.data(), 1, produced, m_out) != produced) throw std::runtime_error("write failed");
+            const std::size_t produced = kBufferSize - m_stream.avail_out;
+            if (std::fwrite(m_buffer.get(), 1, produced, m_out) != produced) throw std::runtime_error("write failed");
             m_written += produced;
         } while (m_stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     }
 
+    // Uninitialised: only what zlib writes is touched.
+    static constexpr std::size_t kBufferSize = 1 << 18;
+
     std::FILE* m_out;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
     z_stream m_stream{};
     std::uint64_t m_written = 0;
 };
