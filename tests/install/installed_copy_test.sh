@@ -79,6 +79,10 @@ for way in native compiler; do
         fail "brasswing ($way) failed: $(cat "$work/brasswing-$way.log")"
     head -c 3 "$work/scenes/box.swf" 2>/dev/null | grep -qE '^(FWS|CWS)$' || fail "brasswing ($way) wrote no SWF"
 done
+# Without its data the front end would quietly leave every source to Java.
+grep -q 'execve("[^"]*/bin/mxmlc-native"' "$work/brasswing-native.trace" &&
+    ! grep -q 'execve("[^"]*/java"' "$work/brasswing-native.trace" ||
+    fail "the unpacked front end did not write the SWF itself"
 
 # The previewer, with an empty hive: it registers the player beside it and
 # shows the red box on black.
