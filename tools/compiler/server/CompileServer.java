@@ -50,6 +50,8 @@ public final class CompileServer {
     private volatile long lastUsedNanos = System.nanoTime();
     /** Fair, so compiles run in the order their requests came. */
     private final ReentrantLock compiling = new ReentrantLock(true);
+    /** Set, under the lock, once the compiler threw: this JVM compiles nothing more. */
+    private boolean compilerSuspect;
     private final ScheduledExecutorService requestDeadlines = Executors.newSingleThreadScheduledExecutor(task -> {
         Thread thread = new Thread(task, "request-deadlines");
         thread.setDaemon(true);
@@ -141,7 +143,12 @@ public final class CompileServer {
             if (args == null) return;
             compiling.lock();
             try {
+                // A compile that waited behind one that threw is closed before
+                // it starts: its client retries with a fresh server, where it
+                // gives what a cold compile gives.
+                if (compilerSuspect) return;
                 session.serve(args);
+                compilerSuspect = session.compilerStateSuspect();
             } finally {
                 compiling.unlock();
             }
