@@ -274,7 +274,12 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
     if (m_dead) return BridgeResult::Failure("The player has stopped.");
     const auto answer = std::make_shared<std::optional<BridgeResult>>();
     CallAsync(name, args, [answer](BridgeResult result) { *answer = std::move(result); });
-    if (!WaitFor([&answer] { return answer->has_value(); }, bound)) {
+    const auto allowedBefore = m_callAllowedUntil;
+    m_callAllowedUntil = std::max(allowedBefore.value_or(std::chrono::steady_clock::time_point{}),
+                                  std::chrono::steady_clock::now() + bound);
+    const bool answered = WaitFor([&answer] { return answer->has_value(); }, bound);
+    m_callAllowedUntil = allowedBefore;
+    if (!answered) {
         EndUnanswering(bound);
         return BridgeResult::Failure("The player did not answer " + name + " in time.");
     }
@@ -312,8 +317,16 @@ void PlayerPage::StartHeartbeat() {
 void PlayerPage::Beat() {
     if (m_dead) return;
     if (m_beatSent) {
+        const auto now = std::chrono::steady_clock::now();
+        // A call given a longer bound (a scene made or replaced) may keep
+        // the page busy up to that bound, which ends the page itself if need
+        // be; the heartbeat's own bound counts from when that call is done.
+        if (m_callAllowedUntil && now < *m_callAllowedUntil) {
+            m_beatSent = now;
+            return;
+        }
         const std::chrono::milliseconds bound = m_state == LoadState::Loading ? kLoadingBound : kCallBound;
-        if (std::chrono::steady_clock::now() - *m_beatSent > bound) EndUnanswering(bound);
+        if (now - *m_beatSent > bound) EndUnanswering(bound);
         return;
     }
     m_beatSent = std::chrono::steady_clock::now();

@@ -123,6 +123,8 @@ private:
     guint m_frameRateTimer = 0;
     guint m_heartbeatTimer = 0;
     std::optional<std::chrono::steady_clock::time_point> m_beatSent;  // unanswered since
+    // Until when the latest waiting call may take: the page may be busy on it.
+    std::optional<std::chrono::steady_clock::time_point> m_callAllowedUntil;
     std::string m_userView;
     std::weak_ptr<ProblemCourier> m_problems;
     ProblemReader m_problemReader{{}};

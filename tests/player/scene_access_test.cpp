@@ -128,6 +128,24 @@ TEST_F(SceneAccess, SceneFromTextReplacesTheRunningOneAndPrintWritesALine) {
     EXPECT_EQ(output.Text(), "hello from the host\n");
 }
 
+// Making and replacing a scene may keep the page busy longer than the
+// heartbeat's bound (a busy machine, a slow script): their own bound holds.
+TEST_F(SceneAccess, AReplacedSceneBusyLongerThanTheHeartbeatsBoundIsNotStopped) {
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    ASSERT_TRUE(CentreBecomes(kRed));
+    com::BSTR text = com::SysAllocStringFromUtf8(
+        "<X3D profile='Immersive' version='3.3'><Scene><Background skyColor='0 1 0'/>"
+        "<Script><![CDATA[ecmascript:\nfunction initialize() {"
+        " const end = Date.now() + 7000; while (Date.now() < end) {} }\n]]></Script></Scene></X3D>");
+    ComPtr<player::IX3DScene> scene;
+    ASSERT_EQ(browser->CreateSceneFromString(text, scene.Receive()), com::S_OK);
+    com::SysFreeString(text);
+    EXPECT_EQ(browser->ReplaceScene(scene.Get()), com::S_OK);
+    EXPECT_TRUE(CentreBecomes(kGreen)) << *PixelFromCentre();
+    ComPtr<player::IX3DScene> running;
+    EXPECT_EQ(browser->GetScene(running.Receive()), com::S_OK) << "the page still answers";
+}
+
 TEST_F(SceneAccess, ProtoInstanceFieldHoldingAScript) {
     ASSERT_EQ(Load(kFixtures / "proto_script.x3d"), 1);
     ASSERT_TRUE(CentreBecomes(kRed));
