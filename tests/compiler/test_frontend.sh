@@ -12,10 +12,7 @@ mxmlc=$(readlink -f -- "$1")
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 . "$here/test_lib.sh"
-# A compile server of this run's own, gone with it.
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-trap 'stop_servers "$XDG_RUNTIME_DIR/mxmlc"; rm -rf -- "$work"' EXIT
+use_own_compile_server
 
 # Each case is a folder holding one source; ARG is what the converter passes.
 declare -a case_dirs=() case_args=() case_envs=()

@@ -31,3 +31,11 @@ stop_servers() { # FOLDER
         kill "$pid" 2>/dev/null
     done
 }
+
+# A compile server of this run's own, under $work, stopped and removed with
+# $work when the script exits.
+use_own_compile_server() {
+    export XDG_RUNTIME_DIR=$work/run
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    trap 'stop_servers "$XDG_RUNTIME_DIR/mxmlc"; rm -rf -- "$work"' EXIT
+}

@@ -16,9 +16,7 @@ home=$(dirname -- "$(dirname -- "$mxmlc")")
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 . "$here/test_lib.sh"
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-trap 'stop_servers "$XDG_RUNTIME_DIR/mxmlc"; rm -rf -- "$work"' EXIT
+use_own_compile_server
 
 # Case NAME: folder $work/NAME holding CLASS.as; the converter's call unless
 # the case gives other options.
