@@ -2,10 +2,8 @@
 
 #include "platform/com/class_factory.h"
 #include "platform/com/component_creation.h"
-#include "platform/com/component_library.h"
 #include "platform/com/component_registration.h"
 #include "platform/install_layout.h"
-#include "platform/settings_hive.h"
 #include "player/player_interfaces.h"
 
 #include <string>
@@ -18,13 +16,9 @@ namespace {
 bool RegisteredPlayerLoads() {
     com::CLSID clsid{};
     if (com::FAILED(com::CLSIDFromProgID(player::kPlayerProgId, &clsid))) return false;
-    const auto key = platform::HiveKey::Open(platform::HiveRoot::ClassesRoot, com::ClassLibraryKey(clsid));
-    const auto bytes = key ? key->QueryValue("", 4096) : std::nullopt;
-    if (!bytes) return false;
-    com::ComponentLibrary library;
-    std::string error;
-    return com::SUCCEEDED(com::ComponentLibrary::Load(platform::TextFromValueBytes(*bytes), library, error)) &&
-           library.Find<com::GetClassObjectFunction>(com::kGetClassObjectSymbol) != nullptr;
+    std::string library;
+    com::GetClassObjectFunction* getClassObject = nullptr;
+    return com::SUCCEEDED(com::LoadClassServer(clsid, library, &getClassObject));
 }
 
 }  // namespace

@@ -55,9 +55,8 @@ HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid) {
     return S_OK;
 }
 
-HRESULT CoGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
+HRESULT LoadClassServer(REFCLSID clsid, std::string& libraryPath, GetClassObjectFunction** getClassObject) {
+    *getClassObject = nullptr;
     const auto path = ReadDefaultText(ClassLibraryKey(clsid));
     if (!path) {
         return CreationFailed(REGDB_E_CLASSNOTREG, "class " + GuidToString(clsid) + " has no library" + HiveText());
@@ -67,13 +66,23 @@ HRESULT CoGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     if (const HRESULT status = ComponentLibrary::Load(*path, library, loadError); FAILED(status)) {
         return CreationFailed(status, "cannot load " + *path + ": " + loadError);
     }
-    auto* getClassObject = library.Find<GetClassObjectFunction>(kGetClassObjectSymbol);
-    if (getClassObject == nullptr) {
+    *getClassObject = library.Find<GetClassObjectFunction>(kGetClassObjectSymbol);
+    if (*getClassObject == nullptr) {
         return CreationFailed(CO_E_ERRORINDLL, *path + " is no component library (no " +
                                                    std::string(kGetClassObjectSymbol) + ")");
     }
+    libraryPath = *path;
+    return S_OK;
+}
+
+HRESULT CoGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    std::string path;
+    GetClassObjectFunction* getClassObject = nullptr;
+    if (const HRESULT status = LoadClassServer(clsid, path, &getClassObject); FAILED(status)) return status;
     const HRESULT status = getClassObject(clsid, iid, object);
-    if (FAILED(status)) return CreationFailed(status, *path + " refused to make the class " + GuidToString(clsid));
+    if (FAILED(status)) return CreationFailed(status, path + " refused to make the class " + GuidToString(clsid));
     t_lastCreationError.clear();
     return status;
 }

@@ -5,6 +5,7 @@
 //   HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32        (default) "/absolute/path/library.so"
 // The library exports DllGetClassObject (class_factory.h).
 
+#include "platform/com/class_factory.h"
 #include "platform/com/guid.h"
 #include "platform/com/unknown.h"
 
@@ -20,6 +21,9 @@ HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid);
 // the library path is relative or does not load; CO_E_ERRORINDLL when it has
 // no DllGetClassObject; otherwise what that function returns.
 HRESULT CoGetClassObject(REFCLSID clsid, REFIID iid, void** object);
+// The first steps of CoGetClassObject, with its failures: loads the class's
+// library and finds its DllGetClassObject, without asking it for anything.
+HRESULT LoadClassServer(REFCLSID clsid, std::string& libraryPath, GetClassObjectFunction** getClassObject);
 // The class's factory makes the object; `outer` must be null.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID iid, void** object);
 
