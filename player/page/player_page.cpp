@@ -283,6 +283,7 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
         EndUnanswering(bound);
         return BridgeResult::Failure("The player did not answer " + name + " in time.");
     }
+    if (!(*answer)->ok) Trace("call failed", name + ": " + (*answer)->error);
     return std::move(**answer);
 }
 

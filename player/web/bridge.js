@@ -936,6 +936,34 @@
               center.x, center.y, center.z, ... [node.getUserFieldOfView()].flat(), node._description.getValue()].join(" ");
    }
 
+   // ----- A scene made from text. X_ITE's createX3DFromString holds its
+   // file loader only weakly while the new scene's loading settles, so a
+   // garbage collection in that moment takes the loader and the call never
+   // answers. The same steps as X_ITE's for a call from outside the scene,
+   // with the loader held until they end. -----
+
+   const loadersAtWork = new Set();
+
+   async function sceneFromText (text)
+   {
+      const loader = new X3D.FileLoader(browser.getWorld());
+
+      loadersAtWork.add(loader);
+
+      try
+      {
+         const scene = await new Promise((resolve, reject) =>
+            loader.createX3DFromString(browser.getBaseURL(), String(text), resolve, reject));
+
+         scene.setLive(true);
+         return scene;
+      }
+      finally
+      {
+         loadersAtWork.delete(loader);
+      }
+   }
+
    // ----- The calls the component makes. -----
 
    const calls = {
@@ -950,7 +978,7 @@
       createSceneFromString: async text =>
       {
          await ready;
-         const scene = await browser.createX3DFromString(text);
+         const scene = await sceneFromText(text);
 
          return keep(scene, scene);
       },

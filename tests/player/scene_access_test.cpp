@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace testing_support;
@@ -126,6 +128,56 @@ TEST_F(SceneAccess, SceneFromTextReplacesTheRunningOneAndPrintWritesALine) {
     EXPECT_EQ(browser->Print(u"hello from the host"), com::S_OK);
     PumpUntil([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(output.Text(), "hello from the host\n");
+}
+
+// Keeps the page's garbage collector busy: one allocation-heavy script after
+// another, for as long as it lives.
+class GarbageInPage {
+public:
+    explicit GarbageInPage(WebKitWebView* view) : m_view(view) {
+        m_timer = g_timeout_add(1, &GarbageInPage::Next, this);
+    }
+    ~GarbageInPage() { g_source_remove(m_timer); }
+    GarbageInPage(const GarbageInPage&) = delete;
+    GarbageInPage& operator=(const GarbageInPage&) = delete;
+
+private:
+    static gboolean Next(gpointer self) {
+        auto* garbage = static_cast<GarbageInPage*>(self);
+        if (*garbage->m_running) return G_SOURCE_CONTINUE;
+        *garbage->m_running = true;
+        webkit_web_view_evaluate_javascript(
+            garbage->m_view, "{ const junk = []; for (let i = 0; i < 300000; ++i) junk.push({ i }); }", -1, nullptr,
+            nullptr, nullptr,
+            [](GObject*, GAsyncResult*, gpointer flag) {
+                const std::unique_ptr<std::shared_ptr<bool>> running(static_cast<std::shared_ptr<bool>*>(flag));
+                **running = false;
+            },
+            new std::shared_ptr<bool>(garbage->m_running));
+        return G_SOURCE_CONTINUE;
+    }
+
+    WebKitWebView* m_view;
+    // Shared with a script still running when we are gone.
+    std::shared_ptr<bool> m_running = std::make_shared<bool>(false);
+    guint m_timer = 0;
+};
+
+TEST_F(SceneAccess, ScenesMadeFromTextAnswerWhileThePagesGarbageIsCollected) {
+    ASSERT_EQ(Load(kFixtures / "box_on_blue.x3d"), 1);
+    ASSERT_TRUE(CentreBecomes(kRed));
+    com::BSTR text = com::SysAllocStringFromUtf8(
+        "<X3D profile='Immersive' version='3.3'><Scene><Transform DEF='Made'/></Scene></X3D>");
+    {
+        const GarbageInPage garbage(FindWebView(host->GetHandle()));
+        for (int made = 0; made < 30; ++made) {
+            ComPtr<player::IX3DScene> scene;
+            ASSERT_EQ(browser->CreateSceneFromString(text, scene.Receive()), com::S_OK) << "scene " << made;
+            ComPtr<player::IX3DNode> node;
+            EXPECT_EQ(scene->FindNode(u"Made", node.Receive()), com::S_OK) << "scene " << made;
+        }
+    }
+    com::SysFreeString(text);
 }
 
 // Making and replacing a scene may keep the page busy longer than the
