@@ -81,11 +81,20 @@ protected:
     void SetTmpfile(const std::string& path) {
         ASSERT_EQ(RunTool({HIVECTL_PATH, "set", kConfigKey, "tmpfile", path}).status, 0);
     }
+    // A window is painted some moments after it is mapped: a picture of one
+    // colour only is taken again.
     fs::path Screenshot(const std::string& window, const std::string& name) {
         fs::create_directories(ARTIFACT_DIR);
         const fs::path file = fs::path(ARTIFACT_DIR) / name;
-        // Bounded: import waits for ever for a window that has gone.
-        EXPECT_EQ(RunTool({"timeout", "-k", "5", "20", "import", "-window", window, file.string()}).status, 0);
+        const std::string colours = WaitForAnswer([&] {
+            // Bounded: import waits for ever for a window that has gone.
+            if (RunTool({"timeout", "-k", "5", "20", "import", "-window", window, file.string()}).status != 0) {
+                return std::string();
+            }
+            const std::string count = Trimmed(RunTool({"identify", "-format", "%k", file.string()}).out);
+            return count == "1" ? std::string() : count;
+        });
+        EXPECT_FALSE(colours.empty()) << name << ": the window was never seen painted";
         return file;
     }
 
