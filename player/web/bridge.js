@@ -177,6 +177,7 @@
          followWorldLoads();
          boundInlines();
          watchFieldValues();
+         holdFileLoadersAtWork();
 
          post("ready");
       });
@@ -420,6 +421,39 @@
 
          post("refused", refusal);
          this.setInternalScene(null);
+      };
+   }
+
+   // ----- A file loader that makes a scene from text registers for the
+   // scene's loading through a weak reference only, and nothing else need
+   // hold it (X_ITE's Browser.createX3DFromString keeps none): a garbage
+   // collection before the scene has settled takes the loader, and its
+   // caller waits for ever. Each is held until it has answered. -----
+
+   const loadersAtWork = new Set();
+
+   function holdFileLoadersAtWork ()
+   {
+      const loader = X3D.FileLoader ?.prototype;
+
+      if (typeof loader ?.createX3DFromString !== "function")
+         return;
+
+      const original = loader.createX3DFromString;
+
+      loader.createX3DFromString = function (worldURL, string, resolve, reject)
+      {
+         if (!resolve)
+            return original.call(this, worldURL, string, resolve, reject);
+
+         const answered = callback => (...args) =>
+         {
+            loadersAtWork.delete(this);
+            return callback(...args);
+         };
+
+         loadersAtWork.add(this);
+         return original.call(this, worldURL, string, answered(resolve), reject && answered(reject));
       };
    }
 
@@ -936,34 +970,6 @@
               center.x, center.y, center.z, ... [node.getUserFieldOfView()].flat(), node._description.getValue()].join(" ");
    }
 
-   // ----- A scene made from text. X_ITE's createX3DFromString holds its
-   // file loader only weakly while the new scene's loading settles, so a
-   // garbage collection in that moment takes the loader and the call never
-   // answers. The same steps as X_ITE's for a call from outside the scene,
-   // with the loader held until they end. -----
-
-   const loadersAtWork = new Set();
-
-   async function sceneFromText (text)
-   {
-      const loader = new X3D.FileLoader(browser.getWorld());
-
-      loadersAtWork.add(loader);
-
-      try
-      {
-         const scene = await new Promise((resolve, reject) =>
-            loader.createX3DFromString(browser.getBaseURL(), String(text), resolve, reject));
-
-         scene.setLive(true);
-         return scene;
-      }
-      finally
-      {
-         loadersAtWork.delete(loader);
-      }
-   }
-
    // ----- The calls the component makes. -----
 
    const calls = {
@@ -978,7 +984,7 @@
       createSceneFromString: async text =>
       {
          await ready;
-         const scene = await sceneFromText(text);
+         const scene = await browser.createX3DFromString(text);
 
          return keep(scene, scene);
       },
