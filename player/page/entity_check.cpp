@@ -1,12 +1,12 @@
 #include "entity_check.h"
 
+#include "regular_file.h"
 #include "xml_prolog_scan.h"
 
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -124,7 +124,8 @@ std::optional<std::string> EntityRefusalOfFile(int fd) {
 }
 
 std::optional<std::string> EntityRefusalOfFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::string why;
+    const int fd = OpenRegularFile(path, why);
     if (fd < 0) return std::nullopt;
     std::optional<std::string> refusal = EntityRefusalOfFile(fd);
     ::close(fd);

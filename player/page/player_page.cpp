@@ -4,6 +4,7 @@
 #include "page_message.h"
 #include "printable_text.h"
 #include "problem_xml_check.h"
+#include "regular_file.h"
 #include "web_context.h"
 
 #include "player/state/view_memory.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace player {
@@ -118,10 +120,12 @@ std::string UnreadableReason(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(status)) return "It is a folder, not a scene file.";
     if (!std::filesystem::is_regular_file(status)) return "It is not a regular file.";
     if (std::filesystem::file_size(path, error) == 0 && !error) return "The file is empty.";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return std::generic_category().message(errno);
-    std::fclose(file);
-    return EntityRefusalOfFile(path).value_or("");
+    std::string why;
+    const int fd = OpenRegularFile(path, why);
+    if (fd < 0) return why;
+    std::string refusal = EntityRefusalOfFile(fd).value_or("");
+    ::close(fd);
+    return refusal;
 }
 
 // The page and X_ITE, found from where this library lies.

@@ -1,13 +1,14 @@
 #include "problem_reading.h"
 
+#include "regular_file.h"
 #include "scheme_files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace player {
 namespace {
@@ -33,9 +34,35 @@ std::vector<std::string> Quoted(std::string_view text, char quote) {
 
 // What the file cannot be read for; "" when it can.
 std::string UnreadableBecause(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (stream) return std::filesystem::is_directory(file) ? "It is a folder." : "";
-    return std::strerror(errno);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return "It is a folder.";
+    std::string why;
+    const int fd = OpenRegularFile(file, why);
+    if (fd < 0) return why;
+    ::close(fd);
+    return "";
+}
+
+// The whole file when it is a regular file of at most `limit` bytes, else "".
+std::string ContentUpTo(const std::filesystem::path& file, std::uintmax_t limit) {
+    std::string why;
+    const int fd = OpenRegularFile(file, why);
+    if (fd < 0) return "";
+    std::string text;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && static_cast<std::uintmax_t>(status.st_size) <= limit) {
+        text.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t count = ::read(fd, text.data() + done, text.size() - done);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            done += static_cast<std::size_t>(count);
+        }
+        text.resize(done);
+    }
+    ::close(fd);
+    return text;
 }
 
 // The ways a name stands in an X3D file, in the order they are tried: a
@@ -140,13 +167,7 @@ std::pair<int, int> ProblemReader::Locate(const std::filesystem::path& file, con
 const std::string& ProblemReader::TextOf(const std::filesystem::path& file) {
     const auto known = m_texts.find(file);
     if (known != m_texts.end()) return known->second;
-    std::string& text = m_texts[file];
-    std::error_code error;
-    if (std::filesystem::file_size(file, error) <= kMaxSearchedBytes && !error) {
-        std::ifstream stream(file, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    }
-    return text;
+    return m_texts[file] = ContentUpTo(file, kMaxSearchedBytes);
 }
 
 }  // namespace player

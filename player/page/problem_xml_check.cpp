@@ -1,5 +1,7 @@
 #include "problem_xml_check.h"
 
+#include "regular_file.h"
+
 #include <libxml/parser.h>
 #include <zlib.h>
 
@@ -7,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <memory>
+#include <unistd.h>
 
 namespace player {
 namespace {
@@ -39,9 +42,15 @@ bool IsXmlSceneFile(const std::filesystem::path& file) {
 }
 
 std::optional<XmlFault> XmlFaultOf(const std::filesystem::path& file) {
+    std::string why;
+    const int fd = OpenRegularFile(file, why);
+    if (fd < 0) return std::nullopt;
     // gzread reads a file that is not gzip as it is.
-    const std::unique_ptr<gzFile_s, GzClose> input(gzopen(file.c_str(), "rb"));
-    if (!input) return std::nullopt;
+    const std::unique_ptr<gzFile_s, GzClose> input(gzdopen(fd, "rb"));
+    if (!input) {
+        ::close(fd);
+        return std::nullopt;
+    }
     // No handlers: nothing is built, only the syntax is followed.
     xmlSAXHandler nothing{};
     nothing.initialized = XML_SAX2_MAGIC;

@@ -1,10 +1,10 @@
 #include "served_file.h"
 
 #include "entity_check.h"
+#include "regular_file.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -37,14 +37,11 @@ ServeAnswer OpenServed(std::string_view url, const ServedRoots& roots) {
     const std::optional<std::filesystem::path> file = FileForUrl(url, roots);
     if (!root || !file) return Refused(notServed);
 
-    // Not blocking on a named pipe put where a file was expected.
-    OpenFile opened(::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (opened.Get() < 0) return Refused(file->string() + ": " + std::strerror(errno));
+    std::string why;
+    OpenFile opened(OpenRegularFile(*file, why));
+    if (opened.Get() < 0) return Refused(file->string() + ": " + why);
     struct stat status {};
-    if (::fstat(opened.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return Refused(file->string() + ": not a file");
-    }
-    ::fcntl(opened.Get(), F_SETFL, ::fcntl(opened.Get(), F_GETFL) & ~O_NONBLOCK);
+    if (::fstat(opened.Get(), &status) != 0) return Refused(file->string() + ": " + std::strerror(errno));
 
     std::error_code error;
     const std::filesystem::path realRoot = std::filesystem::canonical(RootPath(roots, *root), error);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -156,6 +158,40 @@ TEST_F(Screenshot, GivesUpAtTheTimeOut) {
               std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(png));
+}
+
+// Scenes that once stopped the window for good or for minutes: files that
+// never end when opened, XML that took its check minutes. The run ends
+// with the scene's problems said, well within the bound of Run.
+class StallingInput : public Screenshot {
+protected:
+    void SetUp() override {
+        Screenshot::SetUp();
+        fs::create_directories(m_dir.Path() / "scene");
+    }
+    std::string InScene(const std::string& name) const { return m_dir / ("scene/" + name); }
+};
+
+TEST_F(StallingInput, NamedPipesInTheScenesFolderAreRefusedWithoutWaitingOnThem) {
+    for (const char* pipe : {"pipe.x3d", "pipe.png", "pipe.txt"}) {
+        ASSERT_EQ(::mkfifo(InScene(pipe).c_str(), 0600), 0) << pipe;
+    }
+    // An Inline and a texture name a pipe, and a script prints a text naming one.
+    WriteFile(InScene("scene.x3d"), R"(<X3D profile='Immersive' version='3.3'><Scene>
+<Background skyColor='0 0 1'/>
+<Inline url='"pipe.x3d"'/>
+<Shape><Appearance><Material diffuseColor='1 0 0'/><ImageTexture url='"pipe.png"'/></Appearance><Box/></Shape>
+<Script><![CDATA[ecmascript:
+function initialize () { print (new URL ("pipe.txt", Browser .currentScene .worldURL) .href); }
+]]></Script>
+</Scene></X3D>
+)");
+    const Finished run = Run({"--timeout", "30", "--screenshot", Out("pipes.png"), InScene("scene.x3d")});
+    ASSERT_NE(run.status, -1) << "the previewer did not end: " << run.err;
+    for (const char* pipe : {"pipe.x3d: not a regular file", "pipe.png: not a regular file",
+                             "pipe.txt: not a regular file"}) {
+        EXPECT_NE(run.err.find(pipe), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace
