@@ -41,17 +41,32 @@ void GuardedEndElement(void* ctx, const xmlChar* localname, const xmlChar* prefi
     xmlSAX2EndElementNs(ctx, localname, prefix, uri);
 }
 
+// Parser errors are read from the context after the load; none is printed.
+void GuardedStructuredError(void*, xmlErrorPtr error) {
+    if (t_guard != nullptr && error != nullptr) t_guard->NoteError(*error);
+}
+
+void DropMessage(void*, const char*, ...) {}
+
 }  // namespace
 
 void InstallGuardHandlers(xmlSAXHandler& sax) {
+    sax.serror = GuardedStructuredError;
     sax.getEntity = GuardedGetEntity;
     sax.entityDecl = GuardedEntityDecl;
     sax.startElementNs = GuardedStartElement;
     sax.endElementNs = GuardedEndElement;
 }
 
-GuardScope::GuardScope(ParseGuard& guard) { t_guard = &guard; }
+GuardScope::GuardScope(ParseGuard& guard)
+    : m_genericError(xmlGenericError), m_genericErrorContext(xmlGenericErrorContext) {
+    t_guard = &guard;
+    xmlSetGenericErrorFunc(nullptr, DropMessage);
+}
 
-GuardScope::~GuardScope() { t_guard = nullptr; }
+GuardScope::~GuardScope() {
+    xmlSetGenericErrorFunc(m_genericErrorContext, m_genericError);
+    t_guard = nullptr;
+}
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -57,6 +58,16 @@ public:
 
     void LeaveElement() {
         if (m_depth > 0) --m_depth;
+    }
+
+    // The parser gives up on a text over its size limits or on a failed
+    // allocation with a memory error that it does not always count as a
+    // failed parse.
+    void NoteError(const xmlError& error) {
+        if (error.code != XML_ERR_NO_MEMORY) return;
+        std::string detail = error.message != nullptr ? error.message : "";
+        while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
+        Trip("The document is too large to load" + (detail.empty() ? "" : " (" + detail + ")"));
     }
 
 private:
@@ -139,12 +150,18 @@ private:
 void InstallGuardHandlers(xmlSAXHandler& sax);
 
 // Makes the guard the running load's guard on this thread for its lifetime.
+// Messages libxml2 has no parser context for are dropped meanwhile: they
+// would reach standard error raw, and a failed load says why on its own.
 class GuardScope {
 public:
     explicit GuardScope(ParseGuard& guard);
     ~GuardScope();
     GuardScope(const GuardScope&) = delete;
     GuardScope& operator=(const GuardScope&) = delete;
+
+private:
+    xmlGenericErrorFunc m_genericError;
+    void* m_genericErrorContext;
 };
 
 

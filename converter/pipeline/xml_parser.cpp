@@ -29,8 +29,14 @@ CXmlParser::~CXmlParser() {
 
 void CXmlParser::Convert() {
     platform::CWaitCursor waitCursor;
-    const bool compressed = UnpackIfCompressed(m_inputPath);
-    if (LoadDocument()) WriteSceneFile();
+    std::string unpackFailure;
+    const bool compressed = UnpackIfCompressed(m_inputPath, &unpackFailure);
+    if (!unpackFailure.empty()) {
+        // The temporary file holds nothing of the scene; loading it would only say it is empty.
+        platform::AfxMessageBox("Failed to load " + m_inputPath + "\n" + unpackFailure);
+    } else if (LoadDocument()) {
+        WriteSceneFile();
+    }
 
     // An input path too short to derive a source path from names no source
     // and no SWF; deleting and compiling "swf"/"" in the working folder

@@ -1,6 +1,9 @@
+#include "converter/pipeline/compiler_settings.h"
 #include "converter/pipeline/compressed_input.h"
+#include "converter/pipeline/xml_parser.h"
 
 #include "platform/message_box.h"
+#include "tests/support/fake_compiler.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +15,9 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-std::string Gzip(const std::string& text) {
+std::string Gzip(const std::string& text, int level = Z_DEFAULT_COMPRESSION) {
     z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&stream, text.size()) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     stream.avail_in = static_cast<uInt>(text.size());
@@ -89,9 +92,62 @@ TEST(CompressedInput, CorruptOrTruncatedStreamLeavesAnEmptyFile) {
         {"checksum", corrupt}, {"truncated", packed.substr(0, packed.size() / 2)}, {"garbled", garbled}};
     for (const auto& [label, bytes] : cases) {
         WriteFile(dir / "in.x3d", bytes);
-        EXPECT_FALSE(brasswing::GunzipFile(dir / "in.x3d", dir / "out.x3d")) << label;
+        std::string failure;
+        EXPECT_FALSE(brasswing::GunzipFile(dir / "in.x3d", dir / "out.x3d", &failure)) << label;
         EXPECT_EQ(ReadFile(dir / "out.x3d"), "") << label;
+        EXPECT_TRUE(failure.starts_with("The compressed data is corrupt or cut short")) << label << ": " << failure;
     }
+}
+
+// A valid scene padded with blanks packs at deflate's best ratio, a little
+// over 1,000:1.
+std::string Bomb(std::size_t unpackedSize) {
+    return Gzip("<X3D><Scene>" + std::string(unpackedSize, ' ') + "</Scene></X3D>", Z_BEST_COMPRESSION);
+}
+
+TEST(CompressedInput, UnpackingStopsAtTheSizeLimit) {
+    testing_support::TempDir dir;
+    const std::string packed = Bomb(32u << 20);
+    WriteFile(dir / "bomb.x3d", packed);
+    std::string failure;
+    EXPECT_FALSE(brasswing::GunzipFile(dir / "bomb.x3d", dir / "out.x3d", &failure));
+    EXPECT_EQ(ReadFile(dir / "out.x3d"), "");
+    EXPECT_EQ(failure, "The scene unpacks to more than " + std::to_string(packed.size() * 1000) + " bytes, the limit for " +
+                           std::to_string(packed.size()) +
+                           " compressed bytes (1000 times the compressed size, at most 4 GiB)");
+
+    // Real scenes pack to well under the ratio, and small ones have a floor.
+    std::string scene = "<X3D><Scene>";
+    for (int i = 0; scene.size() < (8u << 20); ++i) scene += "<Transform translation='" + std::to_string(i) + " 0 0'/>";
+    scene += "</Scene></X3D>";
+    WriteFile(dir / "real.x3d", Gzip(scene, Z_BEST_COMPRESSION));
+    EXPECT_TRUE(brasswing::GunzipFile(dir / "real.x3d", dir / "out.x3d", &failure)) << failure;
+    EXPECT_EQ(ReadFile(dir / "out.x3d"), scene);
+    WriteFile(dir / "small.x3d", Bomb(512u << 10));
+    EXPECT_TRUE(brasswing::GunzipFile(dir / "small.x3d", dir / "out.x3d", &failure)) << failure;
+    EXPECT_EQ(brasswing::UnpackedSizeLimit(std::uint64_t{1} << 40), std::uint64_t{4} << 30);
+}
+
+TEST(CompressedInput, BombIsAFailedLoadAndLeavesNoSource) {
+    testing_support::HiveSandbox hive;
+    testing_support::TempDir dir;
+    testing_support::FakeCompiler compiler{dir};
+    brasswing::SetCompilerPath(compiler.Path());
+    const std::string input = dir / "bomb.x3d";
+    WriteFile(input, Bomb(32u << 20));
+
+    platform::RecordingMessageSink sink;
+    {
+        platform::ScopedMessageSink scoped(sink);
+        brasswing::CXmlParser job(input);
+        job.Convert();
+    }
+    ASSERT_EQ(sink.texts.size(), 2u);
+    EXPECT_TRUE(sink.texts[0].starts_with("Failed to load " + input + "_tmp.x3d\nThe scene unpacks to more than "))
+        << sink.texts[0];
+    EXPECT_EQ(sink.texts[1], "Error in compiling: " + (dir / "bomb.as"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "bomb.as"));
+    EXPECT_FALSE(std::filesystem::exists(input + "_tmp.x3d"));
 }
 
 TEST(CompressedInput, TemporaryFileNeverWritesThroughALink) {

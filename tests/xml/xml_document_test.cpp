@@ -2,7 +2,10 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +161,32 @@ TEST_F(XmlReader, HugeAttributeIsReadInPlace) {
     const platform::XmlText text = doc.DocumentElement().FindAttribute("v").Value();
     EXPECT_EQ(text.View().size(), value.size());
     EXPECT_EQ(text, value);
+}
+
+// Loads the file with little address space left and exits 0 when the load
+// failed with a reason of its own.
+[[noreturn]] void LoadWithScarceMemory(const std::string& path) {
+    std::ifstream status("/proc/self/statm");
+    std::size_t pages = 0;
+    status >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (128u << 20);
+    const rlimit bound{limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
+    XmlDocument bounded;
+    const bool loaded = bounded.Load(path);
+    std::_Exit(!loaded && bounded.ErrorReason().starts_with("The document is too large to load") ? 0 : 1);
+}
+
+// A text the parser cannot hold makes it give up with a memory error that it
+// prints itself and does not always count as a failure: the load must fail
+// with a reason of its own, and nothing may reach standard error.
+TEST_F(XmlReader, TextBeyondTheParsersMemoryFailsQuietly) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#else
+    testing_support::WriteFile(dir / "doc.xml", "<r>" + std::string(256u << 20, ' ') + "x</r>");
+    EXPECT_EXIT(LoadWithScarceMemory(dir / "doc.xml"), ::testing::ExitedWithCode(0), "^$");
+#endif
 }
 
 }  // namespace
