@@ -29,13 +29,17 @@ bool IsBareName(std::string_view name) {
 }
 
 void PutEscaped(FileSink& out, std::string_view text, std::string_view (*escapeOf)(char)) {
-    for (char c : text) {
-        const std::string_view escape = escapeOf(c);
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        std::string_view escape = escapeOf(text[i]);
+        if (escape.empty() && MayStartUnicodeLineEnd(text[i])) escape = UnicodeLineEndEscape(text.substr(i), length);
         if (escape.empty()) {
-            out.Put(c);
+            out.Put(text[i]);
+            length = 1;
         } else {
             out.Put(escape);
         }
+        i += length;
     }
 }
 
@@ -69,6 +73,22 @@ std::string_view DoubleQuotedEscape(char c) {
         case '\r': return "\\r";
         default: return {};
     }
+}
+
+std::string_view UnicodeLineEndEscape(std::string_view text, std::size_t& length) {
+    if (text.starts_with("\xC2\x85")) {
+        length = 2;
+        return "\\u0085";
+    }
+    if (text.starts_with("\xE2\x80\xA8")) {
+        length = 3;
+        return "\\u2028";
+    }
+    if (text.starts_with("\xE2\x80\xA9")) {
+        length = 3;
+        return "\\u2029";
+    }
+    return {};
 }
 
 }  // namespace brasswing

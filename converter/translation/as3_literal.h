@@ -3,6 +3,7 @@
 
 #include "converter/translation/file_sink.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace brasswing {
@@ -22,5 +23,13 @@ std::string_view SingleQuotedEscape(char c);
 // The same inside a double-quoted string literal whose escapes are already
 // in place: only the line breaks still need one.
 std::string_view DoubleQuotedEscape(char c);
+
+// U+0085, U+2028 and U+2029 end a line for the compiler, inside a string as
+// well. True for the first byte of their UTF-8 forms.
+inline bool MayStartUnicodeLineEnd(char c) { return c == '\xC2' || c == '\xE2'; }
+
+// The \u escape of the one of them `text` begins with, its UTF-8 form being
+// `length` bytes long; empty when `text` begins with none of them.
+std::string_view UnicodeLineEndEscape(std::string_view text, std::size_t& length);
 
 }  // namespace brasswing

@@ -14,9 +14,14 @@ void ValueNormaliser::Write(std::string_view trimmed) {
     while (i < trimmed.size()) {
         std::size_t end = i;
         while (end < trimmed.size() && IsPlain(trimmed[end])) ++end;
+        std::size_t length = 0;
         if (end > i) {
             PutPlainRun(trimmed.substr(i, end - i));
             i = end;
+        } else if (const std::string_view escape = UnicodeLineEndAt(trimmed.substr(i), length); !escape.empty()) {
+            // Written as its escape, it is text like any other: no step rewrites it.
+            PutPlainRun(escape);
+            i += length;
         } else {
             CollapseSpaces(trimmed[i++]);
         }
@@ -30,7 +35,13 @@ void ValueNormaliser::Write(std::string_view trimmed) {
 // Bytes that no step rewrites.
 bool ValueNormaliser::IsPlain(char c) const {
     if (c == ' ' || c == '\n' || c == ',') return false;
-    return m_target == Target::Bare || (c != '\\' && c != '\'' && c != '\r');
+    return m_target == Target::Bare || (c != '\\' && c != '\'' && c != '\r' && !MayStartUnicodeLineEnd(c));
+}
+
+// Only a quoted string needs them escaped: a bare value never holds one.
+std::string_view ValueNormaliser::UnicodeLineEndAt(std::string_view text, std::size_t& length) const {
+    if (m_target != Target::SingleQuoted || !MayStartUnicodeLineEnd(text.front())) return {};
+    return UnicodeLineEndEscape(text, length);
 }
 
 // The same as passing each byte through the steps, without the per-byte work.

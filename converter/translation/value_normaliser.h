@@ -23,6 +23,7 @@ public:
 
 private:
     bool IsPlain(char c) const;
+    std::string_view UnicodeLineEndAt(std::string_view text, std::size_t& length) const;
     void PutPlainRun(std::string_view run);
     void CollapseSpaces(char c);
     void ExpandSeparators(char c);

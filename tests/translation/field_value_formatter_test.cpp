@@ -120,6 +120,19 @@ TEST(WriteField, BooleansAndStrings) {
     });
 }
 
+// U+2028, U+2029 and U+0085 end the compiler's line inside a string; their
+// neighbours in the same UTF-8 ranges stay as they are.
+TEST(WriteField, UnicodeLineEndsAreEscapedInEveryStringForm) {
+    ExpectLines({
+        {"info", "a\u2028b\u2029c\u0085d", false, "info:'a\\u2028b\\u2029c\\u0085d',\n"},
+        {"info", "\u2028  x,,\u2029 it's", true, "info:'\\u2028 x,\\u2029 it\\'s'\n"},
+        {"info", "1 \u2028", false, "info:'1 \\u2028',\n"},
+        {"info", "\u2027\u202A\u00A9\u20AC\xE2\x80", false, "info:'\u2027\u202A\u00A9\u20AC\xE2\x80',\n"},
+        {"url", "\"a\u2028\" \"\u0085\u2029\"", false, "url:[\"a\\u2028\",\"\\u0085\\u2029\"],\n"},
+        {"url", "\"\u00A9\xC2\"", false, "url:[\"\u00A9\xC2\"],\n"},
+    });
+}
+
 TEST(WriteField, NamesThatAreNoIdentifiersAreQuoted) {
     ExpectLines({
         {"$ok_1", "1", false, "$ok_1:1,\n"},

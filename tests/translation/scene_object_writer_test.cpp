@@ -89,6 +89,8 @@ TEST(WriteNode, EdgeCases) {
          "<Scene><A containerField='class'/><B containerField='my-key'/><C containerField=\"it's\"/></Scene>",
          "public var scene:Object = {\n 'class':\n  { _type_:'A'\n  },\n 'my-key':\n  { _type_:'B'\n  },\n"
          " 'it\\'s':\n  { _type_:'C'\n  }\n};\n"},
+        {"a key's Unicode line end is escaped", "<Scene><A containerField='a&#x2028;b&#x85;'/></Scene>",
+         "public var scene:Object = {\n 'a\\u2028b\\u0085':\n  { _type_:'A'\n  }\n};\n"},
         {"nested Scene gets the scene line", "<Scene><Scene/></Scene>",
          "public var scene:Object = {\n children:[\n  public var scene:Object = {\n  }\n ]\n};\n"},
     };

@@ -86,6 +86,10 @@ TEST(NativeCompiler, ReadsValuesAsTheCompilersSwfGivesThem) {
          "scene object 3\nscene[\"a-b\"] string \"\\x08\\x0C\\x0A\\x0D\\x09\\x0B\"\n"
          "scene[\"c\"] string \"0q101'\"\nscene[\"d\"] array 2\n"
          "scene[\"d\"][0] string \"A\\xC3\\xA9\\xF0\\x9F\\x98\\x80\\x22\"\nscene[\"d\"][1] string \"\\xC3\\xA9\"\n"},
+        // The escapes the converter writes for the characters that end a line.
+        {R"({ a:'\u2028\u2029\u0085', b:["\u2028"] })",
+         "scene object 2\nscene[\"a\"] string \"\\xE2\\x80\\xA8\\xE2\\x80\\xA9\\xC2\\x85\"\n"
+         "scene[\"b\"] array 1\nscene[\"b\"][0] string \"\\xE2\\x80\\xA8\"\n"},
         // Subtractions the converter writes for values such as "1-2", folded in doubles.
         {"{ a:[1-2,-2147483648-1,-0-0,0.1-0.3,-1e308-1e308,1e-3-2-1] }",
          "scene object 1\nscene[\"a\"] array 6\nscene[\"a\"][0] number -1 bff0000000000000\n"
