@@ -2,6 +2,7 @@
 
 #include "about_dlg.h"
 #include "config_dlg.h"
+#include "scene_file_search.h"
 #include "single_file_mode.h"
 #include "wx_resources.h"
 
@@ -68,6 +69,13 @@ void CBrasswingDlg::StartBatch() {
         return;
     }
     m_batch.Start(m_strFolder, m_bRecurse != 0);
+    if (m_batch.Files().empty()) {
+        // Closing here would pass for a batch done; the user may correct the folder instead.
+        platform::AfxMessageBox(NoSceneFilesText(m_strFolder));
+        m_bStarted = 0;
+        if (wxWindow* proceed = GetDlgItem(res::kProceedButton)) proceed->Enable();
+        return;
+    }
     m_progress.SetRange(m_batch.RangeUpper());
     m_progress.SetPos(0);
     m_timer.Start(10);

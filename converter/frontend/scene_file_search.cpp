@@ -2,7 +2,11 @@
 
 #include "platform/file_find.h"
 
+#include <dirent.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace brasswing {
 namespace {
@@ -37,6 +41,19 @@ void CollectSceneFiles(std::list<std::string>& target, const std::string& patter
             target.push_back(path);
         }
     }
+}
+
+std::string NoSceneFilesText(const std::string& folder) {
+    // An empty text searches the root folder, so that is the folder to name.
+    std::string text = "No scene files found in " + (folder.empty() ? std::string("/") : folder);
+    std::string searched = MakeSearchPattern(folder);
+    searched.pop_back();
+    if (DIR* dir = ::opendir(searched.c_str())) {
+        ::closedir(dir);
+    } else {
+        text += std::string("\n") + std::strerror(errno);
+    }
+    return text;
 }
 
 }  // namespace brasswing

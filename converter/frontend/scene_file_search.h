@@ -16,4 +16,9 @@ std::string MakeSearchPattern(const std::string& folder);
 // name holds "svn". Nothing is sorted or de-duplicated.
 void CollectSceneFiles(std::list<std::string>& target, const std::string& pattern, bool recurse);
 
+// What the user is told when a folder as typed gives no scene file; when the
+// folder itself cannot be searched, the system's reason follows on a line
+// of its own.
+std::string NoSceneFilesText(const std::string& folder);
+
 }  // namespace brasswing

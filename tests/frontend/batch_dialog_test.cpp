@@ -140,17 +140,46 @@ TEST_F(BatchDialogTest, RunningConvertsOneFilePerTickAndClosesWhenTheListIsUsedU
     EXPECT_TRUE(messages.texts.empty());
 }
 
-TEST_F(BatchDialogTest, AFolderWithoutScenesClosesOnTheFirstTick) {
+// The original closed on the first tick and the program ended as after a
+// batch done: a mistyped folder passed for success.
+TEST_F(BatchDialogTest, AFolderWithoutScenesSaysSoAndStaysOpenForAnotherTry) {
+    const std::string scenes = frontend_test::MakeThreeScenes(dir);
     fs::create_directory(dir.Path() / "empty");
-    for (const std::string& folder : {dir / "missing", dir / "empty"}) {
-        dlg = std::make_unique<CBrasswingDlg>();
-        dlg->Create();
-        Enter(folder, true);
+    fs::create_directories(dir.Path() / "locked/inner");
+    WriteFile(dir / "locked/inner/hidden.x3d", frontend_test::kBoxScene);
+    fs::permissions(dir.Path() / "locked", fs::perms::none);
+    const bool locksHold = !fs::exists(dir.Path() / "locked/inner");
+    struct Case {
+        std::string folder;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {dir / "missing", "No scene files found in " + (dir / "missing") + "\nNo such file or directory"},
+        {dir / "empty", "No scene files found in " + (dir / "empty")},
+    };
+    if (locksHold) cases.push_back({dir / "locked", "No scene files found in " + (dir / "locked") + "\nPermission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        messages.texts.clear();
+        Enter(c.folder, true);
         dlg->SendCommand(res::kProceedButton);
-        EXPECT_EQ(RangeUpper(), 0) << folder;
-        CBrasswingDlgTestAccess::Tick(*dlg);
-        EXPECT_EQ(dlg->Result(), res::kIdCancel) << folder;
+        EXPECT_EQ(messages.texts, std::vector<std::string>{c.text});
+        EXPECT_FALSE(TimerRunning());
+        EXPECT_TRUE(ProceedEnabled());
+        EXPECT_EQ(CBrasswingDlgTestAccess::Started(*dlg), 0);
+        EXPECT_FALSE(dlg->HasEnded());
     }
+    fs::permissions(dir.Path() / "locked", fs::perms::owner_all);
+
+    // The next try, in the same dialog, converts.
+    messages.texts.clear();
+    Enter(scenes, false);
+    dlg->SendCommand(res::kProceedButton);
+    ASSERT_TRUE(TimerRunning());
+    EXPECT_FALSE(ProceedEnabled());
+    for (int k = 0; k < 3 && !dlg->HasEnded(); ++k) CBrasswingDlgTestAccess::Tick(*dlg);
+    EXPECT_EQ(dlg->Result(), res::kIdCancel);
+    EXPECT_EQ(Compiled().size(), 2u);
     EXPECT_TRUE(messages.texts.empty());
 }
 
