@@ -2,6 +2,7 @@
 
 #include "brasswing_dlg.h"
 #include "command_line_text.h"
+#include "headless_batch.h"
 #include "single_file_mode.h"
 
 #include "platform/gui/display.h"
@@ -53,6 +54,8 @@ int RunBrasswing(int argc, char** argv) {
         std::fputs(first == "--help" ? kUsageText : kVersionText, stdout);
         return 0;
     }
+    // Never a window: a batch runs in scripts, with or without a display.
+    if (first == "--batch") return RunHeadlessBatch(std::vector<std::string>(argv + 2, argv + argc));
     if (platform::HasDisplay()) {
         auto* app = new CBrasswingApp(std::vector<std::string>(argv, argv + argc));
         wxApp::SetInstance(app);
