@@ -5,10 +5,12 @@
 #include "platform/message_box.h"
 
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -24,7 +26,10 @@ public:
     }
 };
 
-[[noreturn]] void RunInChild(const std::string& path, int output) {
+[[noreturn]] void RunInChild(const std::string& path, int output, pid_t batch) {
+    // A batch that is stopped takes its jobs with it: none goes on writing
+    // files after the batch has ended.
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != batch) ::_exit(kExitFailed);
     if (::dup2(output, STDOUT_FILENO) < 0 || ::dup2(output, STDERR_FILENO) < 0) ::_exit(kExitFailed);
     ::close(output);
     PlainStderrSink sink;
@@ -67,8 +72,9 @@ bool CBatchJobProcess::Start(const std::string& path) {
     m_output = ::memfd_create("brasswing-job", MFD_CLOEXEC);
     if (m_output < 0) return false;
     std::fflush(nullptr);
+    const pid_t batch = ::getpid();
     m_pid = ::fork();
-    if (m_pid == 0) RunInChild(path, m_output);
+    if (m_pid == 0) RunInChild(path, m_output, batch);
     return m_pid > 0;
 }
 
