@@ -178,6 +178,7 @@
          boundInlines();
          watchFieldValues();
          holdFileLoadersAtWork();
+         tellUrlFieldFailures();
 
          post("ready");
       });
@@ -455,6 +456,132 @@
          loadersAtWork.add(this);
          return original.call(this, worldURL, string, answered(resolve), reject && answered(reject));
       };
+   }
+
+   // ----- A url field none of whose addresses loads is told once, in
+   // words: the local files that are not there, and the web addresses not
+   // fetched while the player stays off the network, in place of X_ITE's
+   // two lines per address. -----
+
+   // The page is told whether it may go online by its own address.
+   const online = new URL(document.baseURI).searchParams.get("online") === "1";
+
+   const urlFailures = Symbol("urlFailures");
+   const urlTried    = Symbol("urlTried");
+
+   const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
+
+   // What went wrong with one address, as the author would say it. A file
+   // the player does not serve comes with its path on disk; beside the
+   // scene, its name as written says where.
+   function localFailure (error)
+   {
+      const text = reason(error);
+
+      if (text.endsWith(": No such file or directory"))
+         return "not found beside the scene";
+
+      return text.replace(/^\/[^:]*: /, "");
+   }
+
+   function urlFieldFailure (loader, failures)
+   {
+      const local = new Map();
+      const other = [];
+      let notFetched = 0;
+
+      for (const { url, error } of failures)
+      {
+         let address = null;
+
+         try { address = new URL(url, loader .getBaseURL()); } catch { /* told as it is written */ }
+
+         if (!online && (address ?.protocol === "http:" || address ?.protocol === "https:"))
+         {
+            ++ notFetched;
+         }
+         else if (address ?.protocol === "pelorin:")
+         {
+            const why = localFailure(error);
+
+            local.set(why, [...(local.get(why) ?? []), url]);
+         }
+         else
+         {
+            other.push(`${url || "an empty url"}: ${reason(error)}`);
+         }
+      }
+
+      const parts = [...Array.from(local, ([why, urls]) => `${urls.join(", ")}: ${why}`), ...other];
+
+      if (notFetched)
+         parts.push(`${plural(notFetched, "web address", "web addresses")} not fetched (the previewer does not go online)`);
+
+      return parts.join("; ") || "no url given";
+   }
+
+   function tellUrlFieldFailures ()
+   {
+      const FileLoader = X3D.FileLoader;
+      const loader     = FileLoader ?.prototype;
+
+      if (typeof loader ?.loadDocumentError !== "function" || typeof loader .loadDocumentAsync !== "function")
+         return;
+
+      const loadDocumentAsync = loader.loadDocumentAsync;
+      const loadDocumentError = loader.loadDocumentError;
+
+      loader.loadDocumentAsync = function (url)
+      {
+         this [urlTried] = url;
+         return loadDocumentAsync.call(this, url);
+      };
+
+      loader.loadDocumentError = function (error)
+      {
+         answerWaitersOf(this, error);
+
+         const failures = (this [urlFailures] ??= []);
+
+         failures.push({ url: String(this [urlTried] ?? ""), error });
+
+         if (!this.url.length)
+         {
+            this [urlFailures] = undefined;
+            post("error", urlFieldFailure(this, failures));
+         }
+
+         return loadDocumentError.call(this, error);
+      };
+
+      // Told by the field, above.
+      loader.printError = () => {};
+   }
+
+   // Every external prototype naming a file waits on the first loader to
+   // fetch it, through X_ITE's cache of such files; when that fetch fails
+   // and its loader moves on to its own next address, the wait was never
+   // answered, and the scene's load with it. The waiters now fail at once
+   // with the same reason and go on to their next addresses.
+   function answerWaitersOf (loader, error)
+   {
+      const resolve = loader.resolve;
+
+      if (typeof resolve !== "function")
+         return;
+
+      loader.resolve = undefined;
+
+      try
+      {
+         const cached = new URL(loader.getURL());
+
+         cached.hash = "";
+         X3D.FileLoader.sceneCache ?.delete(cached.href);
+      }
+      catch { /* nothing cached under a malformed address */ }
+
+      resolve({ setWorldURL () { throw error; } });
    }
 
    // ----- Field values: X_ITE's XML parser passes over an attribute that
