@@ -8,6 +8,9 @@ namespace player {
 void PlayerSession::ShowFreshPage() {
     page = PagePool::Take();
     page->ReportProblemsTo(problems);
+    page->ShowAgainAfterDriverFailure([this, failed = std::weak_ptr<PlayerPage>(page)] {
+        if (page != nullptr && page == failed.lock()) ShowAgainInFreshPage();
+    });
     // A file dropped on the view is the host's to open, not the page's.
     gtk_drag_dest_unset(page->Widget());
     gtk_box_pack_start(GTK_BOX(box), page->Widget(), TRUE, TRUE, 0);
@@ -19,6 +22,7 @@ void PlayerSession::EndPage() {
     page.reset();
     if (!ending) return;
     ending->ReportProblemsTo({});
+    ending->ShowAgainAfterDriverFailure({});
     // Only what the page has already told: nothing here may wait for it.
     if (!ending->ScenePath().empty()) ViewMemory::Instance().RememberView(ending->ScenePath(), ending->UserView());
     // The page's widget is ours, not the box's: out before the box goes.
@@ -32,6 +36,16 @@ void PlayerSession::RenewUsedPage() {
     if (!page || !page->Used() || box == nullptr) return;
     EndPage();
     ShowFreshPage();
+}
+
+void PlayerSession::ShowAgainInFreshPage() {
+    if (box == nullptr) return;
+    const std::filesystem::path scene = page->ScenePath();
+    EndPage();
+    // The spare's web process started before the driver was told to draw another way.
+    PagePool::DropSpare();
+    ShowFreshPage();
+    page->Load(scene, openUpdates);
 }
 
 }  // namespace player

@@ -29,6 +29,8 @@ struct PlayerSession {
     // Every load starts in a page no scene has touched: whatever an earlier
     // scene's scripts left running or stored goes with its page.
     void RenewUsedPage();
+    // The scene of a page whose graphics driver failed, in a fresh page.
+    void ShowAgainInFreshPage();
 };
 
 using SessionRef = std::shared_ptr<PlayerSession>;

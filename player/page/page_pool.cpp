@@ -31,6 +31,11 @@ void PagePool::Give(std::shared_ptr<PlayerPage> page) {
     if (page) page->Retire();
 }
 
+void PagePool::DropSpare() {
+    if (Spare()) Spare()->Retire();
+    Spare().reset();
+}
+
 void PagePool::PrepareSpareLater() {
     if (g_spareTimer != 0) g_source_remove(g_spareTimer);
     g_spareTimer = g_timeout_add(

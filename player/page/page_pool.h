@@ -18,6 +18,8 @@ public:
     static std::shared_ptr<PlayerPage> Take();
     // Ends a page whose control has gone.
     static void Give(std::shared_ptr<PlayerPage> page);
+    // Ends the spare: its web process no longer starts as a new one would.
+    static void DropSpare();
 
     // The spare is prepared this long after one is taken, so it does not
     // compete with the scene being loaded.

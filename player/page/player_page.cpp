@@ -1,11 +1,13 @@
 #include "player_page.h"
 
+#include "driver_fallback.h"
 #include "entity_check.h"
 #include "page_message.h"
 #include "printable_text.h"
 #include "problem_xml_check.h"
 #include "regular_file.h"
 #include "web_context.h"
+#include "web_process_stderr.h"
 
 #include "player/state/view_memory.h"
 #include "platform/install_layout.h"
@@ -73,6 +75,7 @@ void OnCallFinished(GObject* source, GAsyncResult* result, gpointer data) {
     BridgeResult answer;
     if (value == nullptr || !jsc_value_is_object(value)) {
         answer = BridgeResult::Failure(error != nullptr ? error->message : "the player page gave no answer");
+        answer.pageLost = true;
     } else {
         JSCValue* ok = jsc_value_object_get_property(value, "ok");
         answer.ok = jsc_value_to_boolean(ok);
@@ -287,6 +290,9 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
         EndUnanswering(bound);
         return BridgeResult::Failure("The player did not answer " + name + " in time.");
     }
+    // The call can fail before the page hears its web process has gone:
+    // the caller learns what became of the page with the failure.
+    if ((*answer)->pageLost) WaitFor([this] { return m_dead; }, kProcessEndBound);
     if (!(*answer)->ok) Trace("call failed", name + ": " + (*answer)->error);
     return std::move(**answer);
 }
@@ -439,10 +445,25 @@ void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
     m_dead = true;
     m_loadPending = false;
     m_state = LoadState::Failed;
-    m_error = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                  ? "The player ran out of memory and stopped."
-                  : "The player's web process ended unexpectedly.";
+    const std::optional<std::string> driverFailure =
+        reason == WEBKIT_WEB_PROCESS_CRASHED ? WebProcessStderr::Instance().TakeDriverFailure() : std::nullopt;
+    if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
+        m_error = "The player ran out of memory and stopped.";
+    } else if (driverFailure) {
+        m_error = "The graphics driver failed while drawing the scene: " + PrintableText(*driverFailure);
+    } else {
+        m_error = "The player's web process ended unexpectedly.";
+    }
     Trace("gone", m_error);
+    if (driverFailure && m_showAgain && !m_scenePath.empty() && NarrowDriverVectors()) {
+        m_showsAgain = true;
+        Tell(m_problemReader.AboutScene(Severity::Warning, m_error + "; shown again with the driver's " +
+                                                              kNarrowDriverVectorWidth + "-bit vectors"));
+        // This page may go with the call: nothing of it is touched after.
+        const std::function<void()> showAgain = std::exchange(m_showAgain, {});
+        showAgain();
+        return;
+    }
     Tell(m_problemReader.AboutScene(Severity::Error, m_error));
     ShowNotice(m_error, "Use File > Reload to start it again.");
 }

@@ -64,6 +64,12 @@ public:
     bool Stopped() const { return m_dead; }
     // Has been given a scene to load: no longer fresh.
     bool Used() const { return m_loadNumber > 0; }
+    // Called, at most once, when the graphics driver failed in the page's
+    // web process and the scene can be shown again in a fresh page whose
+    // web process draws another way. The call may end this page.
+    void ShowAgainAfterDriverFailure(std::function<void()> showAgain) { m_showAgain = std::move(showAgain); }
+    // Its driver failed and the scene went to a fresh page.
+    bool ShowsAgain() const { return m_showsAgain; }
 
     // The page may forget the object behind `handle`. Does not wait: it is
     // called as the object holding the handle goes, where no events may run.
@@ -81,6 +87,9 @@ public:
     // without pausing (a million triangles: over 10 s).
     static constexpr std::chrono::milliseconds kHeartbeat{1000};
     static constexpr std::chrono::milliseconds kLoadingBound{30000};
+    // How long a call that lost its page waits to hear that the page's web
+    // process has gone.
+    static constexpr std::chrono::milliseconds kProcessEndBound{2000};
 
 private:
     PlayerPage();
@@ -118,6 +127,8 @@ private:
     bool m_loadPending = false;
     bool m_endedByUs = false;
     bool m_noticeAfterEnd = false;
+    bool m_showsAgain = false;
+    std::function<void()> m_showAgain;
     int m_loadNumber = 0;
     int m_openUpdates = 0;
     guint m_frameRateTimer = 0;

@@ -3,6 +3,7 @@
 #include "memory_limit.h"
 #include "player_page.h"
 #include "served_file.h"
+#include "web_process_stderr.h"
 
 #include <gio/gio.h>
 #include <gio/gunixinputstream.h>
@@ -30,6 +31,8 @@ void Refuse(WebKitURISchemeRequest* request, int status, const std::string& why)
 // that grows without end would otherwise take the machine's memory first.
 // Below the limit WebKit lets go of caches as it comes near.
 WebKitWebContext* NewContext() {
+    // Before any web process starts: they inherit standard error.
+    WebProcessStderr::Instance();
     WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(memory, static_cast<guint>(MemoryLimitMb()));
     // Each threshold must lie above the one before, so the highest is set first.

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -39,7 +40,16 @@ std::string WritePng(cairo_surface_t* surface, const std::filesystem::path& path
 
 com::HRESULT PlayerBrowser::WaitUntilComplete(LONG milliseconds, BSTR* message) {
     const SelfReference hold(*this);
-    const BridgeResult answer = CallPage(m_session, "complete", {}, Bound(milliseconds));
+    const auto deadline = std::chrono::steady_clock::now() + Bound(milliseconds);
+    BridgeResult answer;
+    for (;;) {
+        const std::shared_ptr<PlayerPage> asked = m_session->page;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        answer = CallPage(m_session, "complete", {}, std::max(left, std::chrono::milliseconds(0)));
+        // A page whose graphics driver failed has handed its scene to a
+        // fresh page: the wait goes on there.
+        if (answer.ok || !asked || !asked->ShowsAgain() || m_session->page == asked) break;
+    }
     if (!answer.ok) return Outcome(com::E_FAIL, answer.error, message);
     // A file the player refused to hand to the page failed without it.
     const std::shared_ptr<PlayerPage> page = m_session->page;
