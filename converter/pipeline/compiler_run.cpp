@@ -7,7 +7,7 @@ namespace brasswing {
 
 std::vector<std::string> CompilerCommand(const std::string& compilerPath, const std::string& sourceFileName) {
     std::string source = sourceFileName;
-    if (source.starts_with('-')) source = "./" + source;
+    if (source.starts_with('-') || source.starts_with('+')) source = "./" + source;
     return {compilerPath, "-target-player=10", source};
 }
 

@@ -10,7 +10,8 @@ namespace brasswing {
 inline constexpr std::chrono::milliseconds kCompilerTimeBound{1'000'000};
 
 // Builds the compiler's argument vector. A source name beginning with '-'
-// is passed as "./NAME" so the compiler cannot take it for an option.
+// or '+' (the compiler's syntax for a configuration value) is passed as
+// "./NAME" so the compiler cannot take it for an option.
 std::vector<std::string> CompilerCommand(const std::string& compilerPath, const std::string& sourceFileName);
 
 bool RunAndWait(const std::vector<std::string>& commandLine, const std::string& workingFolder);

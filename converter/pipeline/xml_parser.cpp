@@ -3,6 +3,7 @@
 #include "compiler_run.h"
 #include "compiler_settings.h"
 #include "compressed_input.h"
+#include "derived_names.h"
 #include "scene_element.h"
 #include "split_path.h"
 
@@ -13,14 +14,9 @@
 
 namespace brasswing {
 
-CXmlParser::CXmlParser(std::string inputPath) : m_inputPath(std::move(inputPath)) {
-    // The names are cut by position, whatever the extension is.
-    if (m_inputPath.size() > 4) {
-        m_asPath = m_inputPath.substr(0, m_inputPath.size() - 3) + "as";
-        std::string folder;
-        SplitPath(m_asPath, folder, m_className);
-        m_className.resize(m_className.size() >= 3 ? m_className.size() - 3 : 0);
-    }
+CXmlParser::CXmlParser(std::string inputPath)
+    : m_inputPath(std::move(inputPath)), m_asPath(SourcePathFor(m_inputPath)) {
+    if (!m_asPath.empty()) m_className = ClassNameFor(m_asPath);
 }
 
 CXmlParser::~CXmlParser() {
@@ -47,7 +43,7 @@ void CXmlParser::Convert() {
         std::string workingFolder;
         std::string sourceFileName;
         SplitPath(m_asPath, workingFolder, sourceFileName);
-        const std::string swfPath = m_asPath.substr(0, m_asPath.size() - 2) + "swf";
+        const std::string swfPath = SwfPathFor(m_asPath);
         ::unlink(swfPath.c_str());
         RunAndWait(CompilerCommand(GetCompilerPath(), sourceFileName), workingFolder);
         if (!FileExists(swfPath)) platform::AfxMessageBox("Error in compiling: " + m_asPath);

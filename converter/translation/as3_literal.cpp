@@ -1,20 +1,11 @@
 #include "converter/translation/as3_literal.h"
 
+#include "converter/translation/reserved_words.h"
+
 #include <algorithm>
-#include <iterator>
 
 namespace brasswing {
 namespace {
-
-constexpr std::string_view kReservedWords[] = {
-    "as",       "break",   "case",      "catch",     "class",    "const",   "continue",   "default",
-    "delete",   "do",      "else",      "extends",   "false",    "finally", "for",        "function",
-    "if",       "implements", "import", "in",        "instanceof", "interface", "internal", "is",
-    "native",   "new",     "null",      "package",   "private",  "protected", "public",   "return",
-    "super",    "switch",  "this",      "throw",     "to",       "true",    "try",        "typeof",
-    "use",      "var",     "void",      "while",     "with",     "each",    "get",        "set",
-    "namespace", "include", "dynamic",  "final",     "override", "static",
-};
 
 bool IsIdentifierStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
@@ -25,7 +16,7 @@ bool IsIdentifierPart(char c) { return IsIdentifierStart(c) || (c >= '0' && c <=
 bool IsBareName(std::string_view name) {
     if (name.empty() || !IsIdentifierStart(name.front())) return false;
     if (!std::all_of(name.begin() + 1, name.end(), IsIdentifierPart)) return false;
-    return std::find(std::begin(kReservedWords), std::end(kReservedWords), name) == std::end(kReservedWords);
+    return !IsReservedWord(name);
 }
 
 void PutEscaped(FileSink& out, std::string_view text, std::string_view (*escapeOf)(char)) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 using testing_support::ReadFile;
@@ -106,12 +108,13 @@ TEST_F(ConversionJob, UnwritableSourceCompilesWhatIsThere) {
 }
 
 TEST_F(ConversionJob, OddNamesReachTheCompilerAsOneArgument) {
-    for (const std::string name : {"my box", "it's \"q\"", "$(touch pwned)", "-help", "`id`;x"}) {
+    for (const std::string name : {"my box", "it's \"q\"", "$(touch pwned)", "-help", "+help", "`id`;x"}) {
         compiler.ClearLog();
         const std::string input = dir / (name + ".x3d");
         WriteFile(input, kScene);
         EXPECT_TRUE(Convert(input).empty()) << name;
-        const std::string expectedArg = name.starts_with('-') ? "./" + name + ".as" : name + ".as";
+        const bool optionLike = name.starts_with('-') || name.starts_with('+');
+        const std::string expectedArg = optionLike ? "./" + name + ".as" : name + ".as";
         EXPECT_EQ(compiler.Log(), "cwd=" + dir.Path().string() + "\narg=" + compiler.Path() +
                                       "\narg=-target-player=10\narg=" + expectedArg + "\n")
             << name;
@@ -137,6 +140,28 @@ TEST_F(ConversionJob, CompressedInputIsConvertedAndTheTemporaryFileRemoved) {
     ASSERT_EQ(messages.size(), 2u) << testing::PrintToString(messages);
     EXPECT_TRUE(messages[0].starts_with("Failed to load " + input + "_tmp.x3d\n")) << messages[0];
     EXPECT_FALSE(std::filesystem::exists(input + "_tmp.x3d"));
+}
+
+TEST_F(ConversionJob, CompressedEndingsAreDroppedWhole) {
+    for (const std::string stem : {"packed", "zipped", "Loud", "my scene"}) {
+        const std::string ending = stem == "packed" ? ".x3dz" : stem == "Loud" ? ".X3D.GZ" : ".x3d.gz";
+        const std::string input = dir / (stem + ending);
+        gzFile out = gzopen(input.c_str(), "wb");
+        gzputs(out, kScene);
+        gzclose(out);
+        EXPECT_TRUE(Convert(input).empty()) << input;
+        const std::string className = stem == "my scene" ? "my_scene" : stem;
+        EXPECT_TRUE(ReadFile(dir / (stem + ".as")).find("\npublic class " + className + " extends Sprite {\n") !=
+                    std::string::npos)
+            << input;
+        EXPECT_TRUE(std::filesystem::exists(dir / (stem + ".swf"))) << input;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Loud.X3D.GZ", "Loud.as", "Loud.swf", "bin-fake", "my scene.as", "my scene.swf", "my scene.x3d.gz", "packed.as",
+                                              "packed.swf", "packed.x3dz", "zipped.as", "zipped.swf",
+                                              "zipped.x3d.gz"}));
 }
 
 TEST_F(ConversionJob, ShortInputPathTouchesNothing) {

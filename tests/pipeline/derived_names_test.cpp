@@ -1,3 +1,5 @@
+#include "converter/pipeline/class_name.h"
+#include "converter/pipeline/derived_names.h"
 #include "converter/pipeline/scene_element.h"
 #include "converter/pipeline/split_path.h"
 #include "converter/pipeline/xml_parser.h"
@@ -14,7 +16,7 @@ struct NamesCase {
     std::string className;
 };
 
-TEST(DerivedNames, CutByPosition) {
+TEST(DerivedNames, CutByPositionClassMadeLegal) {
     const std::vector<NamesCase> cases = {
         {"C:\\scenes\\box.x3d", "C:\\scenes\\box.as", "box"},
         {"C:/scenes/sub/box.x3d", "C:/scenes/sub/box.as", "box"},
@@ -22,11 +24,21 @@ TEST(DerivedNames, CutByPosition) {
         {"a.x3d", "a.as", "a"},
         {"abcd", "", ""},
         {"", "", ""},
-        {"/box.x3d", "/box.as", "/box"},
-        {"my box.x3d", "my box.as", "my box"},
-        {"scene.x3d.gz", "scene.x3das", "scene.x3"},
-        {"/a/bc.x3dv", "/a/bc.xas", "bc."},
-        {"/a/.x3d", "/a/.as", ""},
+        {"/box.x3d", "/box.as", "box"},
+        {"my box.x3d", "my box.as", "my_box"},
+        {"/a/bc.x3dv", "/a/bc.xas", "bc_"},
+        {"/a/.x3d", "/a/.as", "_"},
+        {"/a/Box.X3D", "/a/Box.as", "Box"},
+        {"/a/scene.xml", "/a/scene.as", "scene"},
+        // Compressed scenes lose their whole ending, in any letter case.
+        {"/a/packed.x3dz", "/a/packed.as", "packed"},
+        {"/a/PACKED.X3DZ", "/a/PACKED.as", "PACKED"},
+        {"/a/zipped.x3d.gz", "/a/zipped.as", "zipped"},
+        {"/a/Zipped.X3D.Gz", "/a/Zipped.as", "Zipped"},
+        {"/a/my-scene.x3dz", "/a/my-scene.as", "my_scene"},
+        {".x3dz", ".as", "_"},
+        {"/a/x.gz", "/a/xas", "_"},
+        {"/a/tar.x3d.gz.x3d", "/a/tar.x3d.gz.as", "tar_x3d_gz"},
     };
     for (const auto& c : cases) {
         brasswing::CXmlParser job(c.input);
@@ -34,6 +46,59 @@ TEST(DerivedNames, CutByPosition) {
         EXPECT_EQ(job.ClassName(), c.className) << c.input;
         EXPECT_EQ(job.InputPath(), c.input);
     }
+}
+
+TEST(LegalClassName, IdentifiersStayOthersAreMadeOne) {
+    struct Case {
+        std::string name, legal;
+    };
+    const std::vector<Case> cases = {
+        {"box", "box"},
+        {"_x$1", "_x$1"},
+        {"$", "$"},
+        {"Sky Ground Mountains", "Sky_Ground_Mountains"},
+        {"my-scene", "my_scene"},
+        {"3dbox", "_3dbox"},
+        {"3d-box", "_3d_box"},
+        {"+plus", "_plus"},
+        {"-dash", "_dash"},
+        {"a.b,c'd\"e", "a_b_c_d_e"},
+        {"", "_"},
+        {" ", "_"},
+        // Reserved words, before and after the characters are replaced.
+        {"class", "_class"},
+        {"each", "_each"},
+        {"static", "_static"},
+        {"Class", "Class"},
+        {"NaN", "NaN"},
+        {"classy", "classy"},
+        // Unicode letters and marks stay; what may not stand in a name does not.
+        {"Grüße", "Grüße"},
+        {"Gru\u0308\u00dfe", "Gru\u0308\u00dfe"},
+        {"箱", "箱"},
+        {"日本語の箱", "日本語の箱"},
+        {"Ωmega", "Ωmega"},
+        {"\u0308x", "_\u0308x"},
+        {"٣d", "_٣d"},
+        {"a\u00a0b", "a_b"},
+        {"a\u2014b", "a_b"},
+        {"a\u00abb\u00bb", "a_b_"},
+        {"\U0001F600", "_"},
+        // Identifier characters the compiler does not take: other categories, and newer than Unicode 13.
+        {"col\u00b7lecci\u00f3", "col_lecci\u00f3"},
+        {"\u2118x", "_x"},
+        {"a\u1369", "a_"},
+        {"\u1885a", "_\u1885a"},
+        {"a\u0870", "a_"},
+        {"\U00011F04", "_"},
+        {"a\u203fb\u2160", "a\u203fb\u2160"},
+        {"x\U0001F600y", "x_y"},
+        // Bytes that are not UTF-8 become one '_' each.
+        {"a\xff" "b", "a_b"},
+        {"\xc3", "_"},
+        {"caf\xe9", "caf_"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(brasswing::LegalClassName(c.name), c.legal) << c.name;
 }
 
 TEST(DerivedNames, LongPathsAreNotTruncated) {
