@@ -89,6 +89,24 @@ dash_name="-odd \$(touch PWNED) 'q'.as"
 add_case "$work/dash" "./$dash_name"
 source_file "$work/dash/$dash_name" "${dash_name%.as}" "$box_scene"
 
+# A file name that is no identifier: the class takes the converter's legal form of it.
+legal_names=("Sky Ground Mountains:Sky_Ground_Mountains" "3dbox:_3dbox" "class:_class" "+plus:_plus" "箱 box:箱_box")
+for i in "${!legal_names[@]}"; do
+    file=${legal_names[i]%%:*} cls=${legal_names[i]#*:}
+    arg=$file.as
+    [[ $arg == +* ]] && arg=./$arg
+    add_case "$work/legal$i" "$arg"
+    source_file "$work/legal$i/$file.as" "$cls" "$box_scene"
+    # The class's own name beside it must not take part.
+    source_file "$work/legal$i/$cls.as" "$cls" "{ other:1 }"
+done
+add_case "$work/unlegal" "a b.as"
+source_file "$work/unlegal/a b.as" "a_c" "$box_scene"
+
+# What the converter wrote for a compressed scene before its whole ending was dropped.
+add_case "$work/xas" packed.xas
+source_file "$work/xas/packed.xas" packed "$box_scene"
+
 # Bare values made only of number characters that are no number must not compile.
 junk_values=(- . e)
 for i in "${!junk_values[@]}"; do
@@ -154,6 +172,14 @@ expect_swf "$odd_dir" box.swf box --string Box1
 expect_swf "$work/utf8" café.swf café --string café
 expect_swf "$work/deep" deep.swf deep --string bottom
 
+for i in "${!legal_names[@]}"; do
+    file=${legal_names[i]%%:*} cls=${legal_names[i]#*:}
+    expect_swf "$work/legal$i" "$file.swf" "$cls" --string Box1
+    check "$cls: no SWF under the class's own name" [ ! -e "$work/legal$i/$cls.swf" ]
+done
+expect_failure "$work/unlegal" "a b.swf" "class named otherwise than the file's legal form" "$work/unlegal/a b.as"
+expect_failure "$work/xas" packed.swf "source not ending in .as" "ending in .as"
+check "a source not ending in .as: one line, no stack trace" [ "$(out_of "$work/xas" | wc -l)" = 1 ]
 expect_failure "$work/syntax" syntax.swf "syntax error" "$work/syntax/syntax.as(5)"
 expect_failure "$work/mismatch" other.swf "class name differs from file name" "name 'other'"
 expect_failure "$work/space" "my box.swf" "blank in class name" "my box.as"

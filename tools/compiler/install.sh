@@ -3,6 +3,7 @@
 #   DEST/bin/mxmlc, DEST/bin/swfdump    front end and SWF dump tool
 #   DEST/bin/mxmlc-warm                 client of the per-user compile server
 #   DEST/bin/mxmlc-native               compiles the converter's sources without the compiler
+#   DEST/bin/mxmlc-class-name           the class name the converter gives a file name
 #   DEST/frontend/                      compiler configuration and flash-stubs.swc
 #   DEST/frontend/server/               the compile server
 #   DEST/node_modules/                  the compiler package from npm
@@ -112,21 +113,43 @@ fi
 
 # The native path and the list of names the compiler's libraries define at
 # the top level, which it leaves to the compiler as class names.
+root=$(cd -- "$here/../.." && pwd)
 native_hash=$(
     {
         g++ --version | head -n1
         cd "$here" && find native -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
+        sha256sum <"$root/converter/translation/reserved_words.h"
     } | sha256sum | cut -d' ' -f1
 )
 native_stamp=$dest/frontend/native.sha256
 if [ ! -x "$dest/bin/mxmlc-native" ] || [ "$(cat "$native_stamp" 2>/dev/null)" != "$native_hash" ]; then
     say "building the native path"
     # Linked with the C++ run-time inside: loading it would be a good part of a small compile.
-    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -static-libstdc++ -static-libgcc \
+    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -static-libstdc++ -static-libgcc -iquote "$root" \
         -o "$work/mxmlc-native" "$here"/native/*.cpp -lz
     put 755 "$work/mxmlc-native" "$dest/bin/mxmlc-native"
     printf '%s\n' "$native_hash" >"$native_stamp.new.$$"
     mv -f -- "$native_stamp.new.$$" "$native_stamp"
+fi
+# The converter's rule for class names, which the compiler needs when a file
+# name is no identifier: the source is compiled under the class's name.
+class_name_sources=("$here/class_name/main.cpp" "$root/converter/pipeline/class_name.cpp")
+class_name_hash=$(
+    {
+        g++ --version | head -n1
+        pkg-config --modversion icu-uc
+        cat "${class_name_sources[@]}" "$root/converter/pipeline/class_name.h" "$root/converter/translation/reserved_words.h"
+    } | sha256sum | cut -d' ' -f1
+)
+class_name_stamp=$dest/frontend/class-name.sha256
+if [ ! -x "$dest/bin/mxmlc-class-name" ] || [ "$(cat "$class_name_stamp" 2>/dev/null)" != "$class_name_hash" ]; then
+    say "building the class namer"
+    # shellcheck disable=SC2046 # pkg-config prints separate options
+    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -iquote "$root" \
+        -o "$work/mxmlc-class-name" "${class_name_sources[@]}" $(pkg-config --cflags --libs icu-uc)
+    put 755 "$work/mxmlc-class-name" "$dest/bin/mxmlc-class-name"
+    printf '%s\n' "$class_name_hash" >"$class_name_stamp.new.$$"
+    mv -f -- "$class_name_stamp.new.$$" "$class_name_stamp"
 fi
 mkdir "$work/catalog"
 (cd "$work/catalog" && jar xf "$royale/royale-asjs/frameworks/libs/player/11.7/playerglobal.swc" catalog.xml)
