@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -17,18 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Corpus files whose source does not compile, and why.
-const std::map<std::string, std::string> kExpectedFailures = {
-    {"USE-NULL.x3d", "file name is no identifier: the class is named after the file"},
-    {"import-export-statements.x3d", "file name is no identifier: the class is named after the file"},
-    {"proto-import-routes.x3d", "file name is no identifier: the class is named after the file"},
-    {"proto-with-filled-node-fields.x3d", "file name is no identifier: the class is named after the file"},
-    {"use-before-def.x3d", "file name is no identifier: the class is named after the file"},
-    {"use-exported-node.x3d", "file name is no identifier: the class is named after the file"},
-};
-
 // Escapes, entities, CDATA, exponents, non-ASCII text, internal subset, odd
-// containerFields and one file expected to fail.
+// containerFields and a file name that is no identifier.
 const char* const kSample[] = {
     "web3d/examples/Basic/development/HelloWorld.x3d",
     "web3d/examples/Basic/development/TextExamples.x3d",
@@ -84,12 +73,7 @@ TEST(CorpusCompile, TranslatedSourcesCompile) {
     for (const fs::path& file : files) {
         const bool swf = fs::exists(dir.Path() / fs::path(file.filename()).replace_extension(".swf"));
         compiled += swf ? 1 : 0;
-        const auto expected = kExpectedFailures.find(file.filename().string());
-        if (expected == kExpectedFailures.end()) {
-            EXPECT_TRUE(swf) << file << " does not compile";
-        } else {
-            EXPECT_FALSE(swf) << file << " compiles, though listed: " << expected->second;
-        }
+        EXPECT_TRUE(swf) << file << " does not compile";
     }
     std::cout << compiled << " of " << files.size() << " corpus files compiled\n";
 }
