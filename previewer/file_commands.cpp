@@ -5,6 +5,7 @@
 #include "previewer/recent_files.h"
 #include "previewer/res/strings.h"
 #include "previewer/screenshot.h"
+#include "previewer/standard_error.h"
 
 #include "platform/message_box.h"
 #include "platform/settings_hive.h"
@@ -12,7 +13,6 @@
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -29,7 +29,7 @@ void StoreScenePath(const std::string& path) {
     const auto key =
         platform::HiveKey::Create(platform::HiveRoot::LocalMachine, std::string(kConfigKeyPrefix) + kConfigSubKey);
     if (!key || !key->SetValue(kScenePathValue, path + '\0')) {
-        std::fprintf(stderr, "pelorinpr: cannot store the scene path %s in the settings hive\n", path.c_str());
+        TellOnStandardError("cannot store the scene path " + path + " in the settings hive");
     }
 }
 

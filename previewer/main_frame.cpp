@@ -8,12 +8,12 @@
 #include "previewer/res/program_icon.h"
 #include "previewer/res/strings.h"
 #include "previewer/scene_path_text.h"
+#include "previewer/standard_error.h"
 
 #include "platform/gui/x11_window_tag.h"
 
 #include <wx/sizer.h>
 
-#include <cstdio>
 
 namespace pelorinpr {
 
@@ -70,7 +70,7 @@ int CMainFrame::OnCreate() {
         PREVIEWER_WINDOW_TAG,
         [this](platform::CommandPair pair) { CallAfter([this, pair] { OnCommand(pair.wParam, pair.lParam); }); },
         error);
-    if (!m_endpoint) std::fprintf(stderr, "pelorinpr: no reload from other programs: %s\n", error.c_str());
+    if (!m_endpoint) TellOnStandardError("no reload from other programs: " + error);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "player_host_view.h"
 
+#include "previewer/standard_error.h"
+
 #include "platform/com/component_creation.h"
 #include "platform/com/wide_text.h"
 
@@ -174,8 +176,7 @@ platform::HWND CPlayerHostView::CreatePlayerControl() {
 
 void CPlayerHostView::ReportCreationError(const std::string& reason) {
     m_strCreationError = std::string(player::kPlayerProgId) + ": " + (reason.empty() ? "unknown reason" : reason);
-    std::fprintf(stderr, "pelorinpr: the player could not be created: %s\n", m_strCreationError.c_str());
-    std::fflush(stderr);
+    TellOnStandardError("the player could not be created: " + m_strCreationError);
     Refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "previewer/player_registration.h"
 #include "previewer/res/strings.h"
 #include "previewer/screenshot.h"
+#include "previewer/standard_error.h"
 #include "previewer/start_viewpoint.h"
 #include "previewer/window_placement.h"
 
@@ -82,7 +83,8 @@ int RunPreviewer(int argc, char** argv) {
         std::fputs(VersionText().c_str(), stdout);
         return kExitNormal;
     case CommandLine::Action::Refused:
-        std::fprintf(stderr, "pelorinpr: %s\n%s", commandLine.refusal.c_str(), UsageText().c_str());
+        TellOnStandardError(commandLine.refusal);
+        std::fputs(UsageText().c_str(), stderr);
         return kExitUsage;
     case CommandLine::Action::Run:
         break;
@@ -95,7 +97,7 @@ int RunPreviewer(int argc, char** argv) {
     // On failure wx has already deleted the application object.
     if (!wxEntryStart(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "pelorinpr: cannot open the display %s\n", display != nullptr ? display : "");
+        TellOnStandardError(std::string("cannot open the display ") + (display != nullptr ? display : ""));
         return kExitNoDisplay;
     }
     EnsurePlayerRegistered(OwnPlayerLibrary());

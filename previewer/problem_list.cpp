@@ -2,6 +2,8 @@
 
 #include "previewer/res/strings.h"
 
+#include "player/page/printable_text.h"
+
 #include <algorithm>
 
 namespace pelorinpr {
@@ -45,7 +47,9 @@ std::string StatusLine(const std::string& reloadText, const std::string& counts)
 std::string SourceText(const ProblemRow& row) { return player::ProblemPlace(row.file, row.line, 0); }
 
 std::string StandardErrorLine(const ProblemRow& row) {
-    return player::ProblemLine(row.severity, row.file, row.line, row.column, row.text);
+    // The file's name is the scene's, or one the scene named.
+    return player::ProblemLine(row.severity, player::PrintableText(row.file), row.line, row.column,
+                               player::PrintableText(row.text));
 }
 
 std::string OneLine(const std::string& text) {

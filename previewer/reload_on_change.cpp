@@ -1,5 +1,6 @@
 #include "reload_on_change.h"
 
+#include "previewer/standard_error.h"
 #include "previewer/status_text.h"
 
 #include "platform/com/wide_text.h"
@@ -7,7 +8,6 @@
 #include <wx/datetime.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <sstream>
 
 namespace pelorinpr {
@@ -75,7 +75,7 @@ void CReloadOnChange::Enable(bool on) {
     std::string error;
     m_watcher = platform::WxFileWatcher::Open([this](const auto& changed) { OnFilesChanged(changed); }, error);
     if (!m_watcher) {
-        std::fprintf(stderr, "pelorinpr: no reload on change: %s\n", error.c_str());
+        TellOnStandardError("no reload on change: " + error);
         return;
     }
     m_watcher->Watch(m_files);

@@ -1,6 +1,7 @@
 #include "screenshot.h"
 
 #include "previewer/main_frame.h"
+#include "previewer/standard_error.h"
 #include "previewer/start_viewpoint.h"
 #include "previewer/window_placement.h"
 
@@ -10,8 +11,6 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-
-#include <cstdio>
 
 namespace pelorinpr {
 namespace {
@@ -160,10 +159,7 @@ bool CScreenshotRun::Finish(int status, const std::string& message) {
     m_ended = true;
     m_pollTimer.Stop();
     m_deadlineTimer.Stop();
-    if (!message.empty()) {
-        std::fprintf(stderr, "pelorinpr: %s\n", message.c_str());
-        std::fflush(stderr);
-    }
+    if (!message.empty()) TellOnStandardError(message);
     m_finished(status);
     return true;
 }

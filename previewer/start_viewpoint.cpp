@@ -1,11 +1,10 @@
 #include "start_viewpoint.h"
 
 #include "previewer/player_host_view.h"
+#include "previewer/standard_error.h"
 
 #include "platform/com/wide_text.h"
 #include "player/player_views.h"
-
-#include <cstdio>
 
 namespace pelorinpr {
 
@@ -34,10 +33,7 @@ void CStartViewpoint::OnTimer(wxTimerEvent&) {
     // A scene that failed to load has no viewpoints: its failure is told already.
     if (state != 1) return;
     const std::string reason = BindViewpointNamed(m_name);
-    if (!reason.empty()) {
-        std::fprintf(stderr, "pelorinpr: %s\n", reason.c_str());
-        std::fflush(stderr);
-    }
+    if (!reason.empty()) TellOnStandardError(reason);
 }
 
 }  // namespace pelorinpr

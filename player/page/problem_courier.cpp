@@ -1,6 +1,7 @@
 #include "problem_courier.h"
 
 #include "platform/com/wide_text.h"
+#include "player/page/printable_text.h"
 
 #include <cstdio>
 
@@ -12,13 +13,13 @@ constexpr guint kRetryMs = 20;
 
 void WriteToTerminal(const Problem& problem) {
     if (problem.severity == Severity::Info) {
-        std::fprintf(stdout, "%s\n", problem.text.c_str());
+        std::fprintf(stdout, "%s\n", PrintableText(problem.text).c_str());
         std::fflush(stdout);
         return;
     }
     std::fprintf(stderr, "%s\n",
-                 ProblemLine(static_cast<LONG>(problem.severity), problem.file, problem.line, problem.column,
-                             problem.text)
+                 ProblemLine(static_cast<LONG>(problem.severity), PrintableText(problem.file), problem.line,
+                             problem.column, PrintableText(problem.text))
                      .c_str());
     std::fflush(stderr);
 }

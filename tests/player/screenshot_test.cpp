@@ -149,6 +149,19 @@ TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
     }
 }
 
+// A file's name comes from whoever made the file: on the terminal it drives
+// nothing, in the problem's place as in the reason.
+TEST_F(Screenshot, SceneNameWithTerminalEscapesReachesTheTerminalPrintable) {
+    const std::string name = "title \x1b]0;owned\x07 clear \x1b[2J\x1b[31mred.x3d";
+    const std::string printable = "title  clear red.x3d";
+    WriteFile(Out(name), "<X3D><Scene><Shape>");
+    const Finished run = Run({"--screenshot", Out("shot.png"), Out(name)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("pelorinpr: " + printable + ":"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("pelorinpr: cannot show " + Out(printable) + ": "), std::string::npos) << run.err;
+}
+
 TEST_F(Screenshot, GivesUpAtTheTimeOut) {
     // Its script never returns, so the scene never completes.
     const std::string png = Out("hung.png");

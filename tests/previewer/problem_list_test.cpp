@@ -40,6 +40,9 @@ TEST(ProblemConsoleText, PlacesOnTheStandardErrorAndInThePane) {
          "pelorinpr: scene.x3d: note: two\n  lines"},
         {{player::kProblemError, "", 4, 2, "The player's web process ended unexpectedly."}, "",
          "pelorinpr: error: The player's web process ended unexpectedly."},
+        // Names and texts drive no terminal; the pane shows them as they are.
+        {{player::kProblemError, "a\x1b]0;owned\x07\x1b[2Jb.x3d", 2, 1, "bad \x1b[31mred"},
+         "a\x1b]0;owned\x07\x1b[2Jb.x3d:2", "pelorinpr: ab.x3d:2:1: error: bad red"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pelorinpr::SourceText(c.row), c.source) << c.row.text;
