@@ -7,6 +7,7 @@
 #include "previewer/player_registration.h"
 #include "previewer/res/strings.h"
 #include "previewer/screenshot.h"
+#include "previewer/screenshot_target.h"
 #include "previewer/standard_error.h"
 #include "previewer/start_viewpoint.h"
 #include "previewer/window_placement.h"
@@ -88,6 +89,14 @@ int RunPreviewer(int argc, char** argv) {
         return kExitUsage;
     case CommandLine::Action::Run:
         break;
+    }
+    // Before any window: nothing is shown for a picture that could not go anywhere.
+    if (!commandLine.screenshotPath.empty()) {
+        const std::string refusal = ScreenshotTargetRefusal(commandLine.screenshotPath, commandLine.scenePath);
+        if (!refusal.empty()) {
+            TellOnStandardError(refusal);
+            return kExitScreenshotFailed;
+        }
     }
     if (!platform::HasDisplay()) {
         std::fputs("pelorinpr: no display (DISPLAY is not set); the previewer needs one\n", stderr);

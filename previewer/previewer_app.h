@@ -14,6 +14,7 @@ namespace pelorinpr {
 // Exit statuses.
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitNoFrame = 1;
+inline constexpr int kExitScreenshotFailed = 1;
 inline constexpr int kExitNoDisplay = 2;
 inline constexpr int kExitUsage = 2;
 
@@ -53,7 +54,8 @@ private:
 };
 
 // The program: --help and --version answered, a wrong command line refused
-// with kExitUsage; else the frame and its event loop when a display can be
+// with kExitUsage, a screenshot that may not replace its file with
+// kExitScreenshotFailed; else the frame and its event loop when a display can be
 // opened, else a message on standard error and kExitNoDisplay.
 int RunPreviewer(int argc, char** argv);
 

@@ -1,6 +1,7 @@
 #include "screenshot.h"
 
 #include "previewer/main_frame.h"
+#include "previewer/screenshot_target.h"
 #include "previewer/standard_error.h"
 #include "previewer/start_viewpoint.h"
 #include "previewer/window_placement.h"
@@ -58,7 +59,8 @@ void SaveScreenshotAs(CMainFrame& frame) {
     if (dialog.ShowModal() != wxID_OK) return;
     std::string path = dialog.GetPath().utf8_string();
     if (!wxFileName(dialog.GetPath()).HasExt()) path += ".png";
-    const std::string reason = SaveViewPicture(path, kSavePictureBound);
+    std::string reason = ScreenshotTargetRefusal(path, frame.m_wndView.m_strScenePath);
+    if (reason.empty()) reason = SaveViewPicture(path, kSavePictureBound);
     if (!reason.empty()) platform::AfxMessageBox("The screenshot could not be saved: " + reason);
 }
 
@@ -127,7 +129,9 @@ void CScreenshotRun::Take() {
         if (!m_ended && viewpointRefusal.empty()) snapshot->WaitUntilComplete(Milliseconds(Left()), nullptr);
     }
     if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) {
-        reason = SaveViewPicture(m_commandLine.screenshotPath, Left());
+        // Looked at again: the file may have changed while the scene loaded.
+        reason = ScreenshotTargetRefusal(m_commandLine.screenshotPath, m_commandLine.scenePath);
+        if (reason.empty()) reason = SaveViewPicture(m_commandLine.screenshotPath, Left());
     }
     m_taking = false;
     if (m_ended) {

@@ -4,12 +4,19 @@
 #include "player_browser.h"
 
 #include "platform/com/wide_text.h"
+#include "platform/write_all.h"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <random>
+#include <string_view>
 #include <system_error>
 
 namespace player {
@@ -23,17 +30,40 @@ com::HRESULT Outcome(com::HRESULT status, const std::string& reason, BSTR* messa
     return status;
 }
 
+// A new file beside `path`, ours alone: never one that was there under the
+// name, nor where a link of that name leads. -1 with errno set when none.
+int CreatePartialFile(const std::filesystem::path& path, std::filesystem::path& partial) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.partial", random());
+        partial = path;
+        partial += suffix;
+        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+cairo_status_t WriteBytes(void* fd, const unsigned char* data, unsigned int length) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+    return platform::WriteAll(*static_cast<const int*>(fd), bytes) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 // Writes `surface` beside `path` first, so a failed write leaves no half file.
 std::string WritePng(cairo_surface_t* surface, const std::filesystem::path& path) {
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    const cairo_status_t written = cairo_surface_write_to_png(surface, partial.c_str());
+    const std::string failed = "cannot write " + path.string() + ": ";
+    std::filesystem::path partial;
+    int fd = CreatePartialFile(path, partial);
+    if (fd < 0) return failed + std::strerror(errno);
+    const cairo_status_t written = cairo_surface_write_to_png_stream(surface, WriteBytes, &fd);
+    const bool closed = ::close(fd) == 0;
     std::error_code error;
-    if (written == CAIRO_STATUS_SUCCESS) std::filesystem::rename(partial, path, error);
-    if (written == CAIRO_STATUS_SUCCESS && !error) return {};
+    if (written == CAIRO_STATUS_SUCCESS && closed) std::filesystem::rename(partial, path, error);
+    if (written == CAIRO_STATUS_SUCCESS && closed && !error) return {};
     std::filesystem::remove(partial, error);
-    return "cannot write " + path.string() + ": " +
-           (written != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(written) : "cannot rename the written file");
+    if (written != CAIRO_STATUS_SUCCESS) return failed + cairo_status_to_string(written);
+    return failed + (closed ? "cannot rename the written file" : "the written file could not be closed");
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,12 @@ TEST(SaveScreenshot, WritesTheRunningViewAtItsDrawingSize) {
     EXPECT_EQ(pelorinpr::SaveViewPicture(png, std::chrono::seconds(10)), "no player shows a scene");
     EXPECT_FALSE(fs::exists(png));
 
+    // What lies beside the picture's name is none of its business: not
+    // written through, not replaced.
+    const std::string victim = out / "victim.txt";
+    WriteFile(victim, "not a picture");
+    fs::create_symlink(victim, png + ".partial");
+
     // The box shows red in the middle once drawn.
     std::string reason = "not tried";
     EXPECT_TRUE(PumpUntil(
@@ -57,7 +66,12 @@ TEST(SaveScreenshot, WritesTheRunningViewAtItsDrawingSize) {
     EXPECT_EQ(RunProgram({"identify", "-format", "%wx%h", png}).out, "300x200");
     EXPECT_TRUE(Looks(PngPixel(png, 1, 1), kBlue));
     EXPECT_TRUE(Looks(PngPixel(png, 298, 198), kBlue));
-    EXPECT_FALSE(fs::exists(png + ".partial"));
+    EXPECT_EQ(ReadFile(victim), "not a picture");
+    EXPECT_TRUE(fs::is_symlink(png + ".partial"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(out.Path())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"shot.png", "shot.png.partial", "victim.txt"})) << "no partial file left";
 
     // A folder that is not there: the reason, and nothing written.
     reason = pelorinpr::SaveViewPicture(out / "missing/shot.png", std::chrono::seconds(10));

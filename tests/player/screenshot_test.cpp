@@ -77,6 +77,8 @@ TEST_F(Screenshot, WritesTheViewAtItsSizeWithTheSceneComplete) {
         {"inline and texture", kFixtures / "textured" / "scene with #, % and ü.x3d", {}, "800x600", kGreen},
         {"classic encoding", kFixtures / "box_on_blue.x3dv", {"--geometry=320x240+10+10"}, "320x240", kRed},
     };
+    // A picture from before is replaced.
+    WriteFile(Out("default size.png"), "an older picture");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string png = Out(std::string(c.name) + ".png");

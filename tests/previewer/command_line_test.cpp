@@ -5,7 +5,9 @@
 #include "tests/previewer/child_process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,15 @@ namespace {
 
 using namespace pelorinpr;
 using Action = CommandLine::Action;
+namespace fs = std::filesystem;
+
+// The program itself, on no display: what it answers before it looks for one.
+testing_support::Finished RunWithoutDisplay(const std::vector<std::string>& arguments) {
+    const testing_support::Environment noDisplay{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    std::vector<std::string> argv{PELORINPR_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return testing_support::RunProgram(argv, noDisplay);
+}
 
 TEST(PreviewerCommandLine, ArgumentListsAndWhatTheyAskFor) {
     const std::optional<Geometry> none;
@@ -104,12 +115,7 @@ TEST(PreviewerCommandLine, GeometryText) {
 
 // The program itself, without a display: help and version still answer.
 TEST(PreviewerCommandLine, ProgramAnswersOnItsStreamsWithItsStatus) {
-    const testing_support::Environment noDisplay{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
-    const auto run = [&](const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{PELORINPR_PATH};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return testing_support::RunProgram(argv, noDisplay);
-    };
+    const auto& run = RunWithoutDisplay;
     const testing_support::Finished help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, UsageText());
@@ -130,6 +136,59 @@ TEST(PreviewerCommandLine, ProgramAnswersOnItsStreamsWithItsStatus) {
     const testing_support::Finished scene = run({"--geometry", "640x480", "/s/a.x3d"});
     EXPECT_EQ(scene.status, 2);
     EXPECT_EQ(scene.err, "pelorinpr: no display (DISPLAY is not set); the previewer needs one\n");
+}
+
+// A picture replaces its file whole: never the scene, under any of its
+// names, nor what is not a regular file. Refused before any window.
+TEST(PreviewerCommandLine, ScreenshotRefusesWhatItMayNotReplace) {
+    const testing_support::TempDir dir;
+    const std::string scene = dir / "scene.x3d";
+    const std::string sceneText = "<X3D><Scene/></X3D>";
+    testing_support::WriteFile(scene, sceneText);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(scene, dir / "link to scene");
+    fs::create_hard_link(scene, dir / "hard link to scene");
+    fs::create_symlink(dir / "fifo", dir / "link to fifo");
+    const std::string notRegular = "not a regular file";
+    const std::string theScene = "it is the scene file";
+    const struct {
+        std::string out;
+        std::string scene;
+        std::string reason;  // "" when it may be replaced
+    } cases[] = {
+        {"/dev/full", scene, notRegular},
+        {dir / "fifo", scene, notRegular},
+        {dir / "link to fifo", scene, notRegular},
+        {dir / "folder", scene, notRegular},
+        {scene, scene, theScene},
+        {dir / "link to scene", scene, theScene},
+        {dir / "hard link to scene", scene, theScene},
+        {(dir.Path() / "folder" / ".." / "scene.x3d").string(), scene, theScene},
+        {scene, dir / "link to scene", theScene},
+        {dir / "fifo", dir / "fifo", theScene},
+        // A picture from before, or nothing yet: on to the display, as ever.
+        {dir / "old.png", scene, ""},
+        {dir / "new.png", scene, ""},
+        {dir / "link to nothing", scene, ""},
+    };
+    testing_support::WriteFile(dir / "old.png", "an older picture");
+    fs::create_symlink(dir / "nothing", dir / "link to nothing");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out + " for " + c.scene);
+        const testing_support::Finished run = RunWithoutDisplay({"--screenshot", c.out, c.scene});
+        if (c.reason.empty()) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, "pelorinpr: no display (DISPLAY is not set); the previewer needs one\n");
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "pelorinpr: cannot write " + c.out + ": " + c.reason + "\n");
+        }
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(testing_support::ReadFile(scene), sceneText);
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace
