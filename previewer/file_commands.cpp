@@ -1,13 +1,13 @@
 #include "file_commands.h"
 
 #include "previewer/command_ids.h"
+#include "previewer/display_text.h"
 #include "previewer/main_frame.h"
 #include "previewer/recent_files.h"
 #include "previewer/res/strings.h"
 #include "previewer/screenshot.h"
 #include "previewer/standard_error.h"
 
-#include "platform/message_box.h"
 #include "platform/settings_hive.h"
 
 #include <wx/filedlg.h>
@@ -45,7 +45,7 @@ void OnRecentFile(CMainFrame& frame, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return;
     const std::string path = files[static_cast<std::size_t>(index)];
     if (!FileExists(path)) {
-        platform::AfxMessageBox(path + " no longer exists; it is taken off the recent files.");
+        frame.SetStatusText(wxString::Format(kStatusRecentFileGone, DisplayText(path)));
         FillRecentFilesMenu(frame);
         return;
     }

@@ -13,11 +13,26 @@
 #include "previewer/window_placement.h"
 
 #include "platform/gui/display.h"
+#include "platform/gui/wx_message_sink.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace pelorinpr {
+
+namespace {
+
+// "" when the frame can give the view the size asked for, else why not.
+std::string GeometryRefusal(CMainFrame& frame, const std::optional<Geometry>& geometry) {
+    if (!geometry) return {};
+    const wxSize smallest = SmallestViewDrawingSize(frame);
+    if (geometry->width >= smallest.x && geometry->height >= smallest.y) return {};
+    const auto size = [](int width, int height) { return std::to_string(width) + "x" + std::to_string(height); };
+    return "--geometry " + size(geometry->width, geometry->height) +
+           " is smaller than the window allows: its view is at least " + size(smallest.x, smallest.y) + " pixels";
+}
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(CPreviewerApp, wxApp)
     EVT_MENU(WxId(ID_APP_ABOUT), CPreviewerApp::OnAppAbout)
@@ -40,6 +55,13 @@ bool CPreviewerApp::InitInstance() {
         delete frame;
         std::fputs("pelorinpr: cannot create the main window\n", stderr);
         m_exitStatus = kExitNoFrame;
+        return false;
+    }
+    if (const std::string refusal = GeometryRefusal(*frame, commandLine.geometry); !refusal.empty()) {
+        SetTopWindow(nullptr);
+        delete frame;
+        TellOnStandardError(refusal);
+        m_exitStatus = kExitUsage;
         return false;
     }
     m_strStartPath = commandLine.scenePath;
@@ -109,6 +131,9 @@ int RunPreviewer(int argc, char** argv) {
         TellOnStandardError(std::string("cannot open the display ") + (display != nullptr ? display : ""));
         return kExitNoDisplay;
     }
+    // Messages to the user show in boxes on the display from here on.
+    platform::WxMessageSink messages(kApplicationTitle);
+    const platform::ScopedMessageSink shownMessages(messages);
     EnsurePlayerRegistered(OwnPlayerLibrary());
     auto* app = static_cast<CPreviewerApp*>(wxTheApp);
     const bool started = app->CallOnInit();

@@ -3,9 +3,12 @@
 #include "previewer/main_frame.h"
 #include "previewer/previewer_settings.h"
 
+#include "platform/gui/native_min_size.h"
 #include "platform/settings_hive.h"
 
 #include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +85,18 @@ wxRect FrameRectOnScreen(const std::optional<WindowPlacement>& stored, const wxR
 wxSize ViewDrawingSize(const CMainFrame& frame) {
     const wxSize client = frame.m_wndView.GetClientSize();
     return wxSize(std::max(client.x - 2 * CONTROL_INSET, 0), std::max(client.y - 2 * CONTROL_INSET, 0));
+}
+
+wxSize SmallestViewDrawingSize(CMainFrame& frame) {
+    frame.Layout();
+    // The window's content: the client area, with the menu bar above it and
+    // the status bar below.
+    wxSize content = frame.GetClientSize();
+    if (const wxMenuBar* bar = frame.GetMenuBar()) content.y += bar->GetSize().y;
+    if (const wxStatusBar* status = frame.GetStatusBar()) content.y += status->GetSize().y;
+    const wxSize around = content - ViewDrawingSize(frame);
+    const wxSize least = platform::NativeMinimumSize(frame);
+    return wxSize(std::max(least.x - around.x, 1), std::max(least.y - around.y, 1));
 }
 
 void SetViewDrawingSize(CMainFrame& frame, const wxSize& size) {

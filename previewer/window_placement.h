@@ -45,6 +45,9 @@ wxRect FrameRectOnScreen(const std::optional<WindowPlacement>& stored, const wxR
 void PlaceFrame(CMainFrame& frame, const std::optional<Geometry>& geometry);
 // The player's drawing area in the frame's view now.
 wxSize ViewDrawingSize(const CMainFrame& frame);
+// The least drawing area the frame's window can give the player: the toolkit
+// keeps a window at least as wide as its menu bar.
+wxSize SmallestViewDrawingSize(CMainFrame& frame);
 // Resizes the frame so the player's drawing area is `size`.
 void SetViewDrawingSize(CMainFrame& frame, const wxSize& size);
 // From now on the frame's placement is stored in the hive as it closes.

@@ -51,6 +51,8 @@ inline constexpr const char* kStatusWatchingOne = "Watching 1 file";
 inline constexpr const char* kStatusWatchingMany = "Watching %lu files";
 // While the scene file is gone: its name.
 inline constexpr const char* kStatusWaiting = "Waiting for %s";
+// Open Recent's file, gone since it was listed: its path.
+inline constexpr const char* kStatusRecentFileGone = "%s no longer exists; it is taken off the recent files";
 // When the player gives no reason for a failed load.
 inline constexpr const char* kStatusLoadFailed = "The scene could not be loaded";
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,27 @@ TEST_F(Screenshot, SceneNameWithTerminalEscapesReachesTheTerminalPrintable) {
     EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("pelorinpr: " + printable + ":"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("pelorinpr: cannot show " + Out(printable) + ": "), std::string::npos) << run.err;
+}
+
+// The window cannot be narrower than its menu: below that, no picture of
+// another size, but the smallest said; that size itself is given.
+TEST_F(Screenshot, SizeBelowTheSmallestViewIsRefusedNamingTheSmallest) {
+    const std::string scene = (kFixtures / "box_on_blue.x3d").string();
+    const Finished tiny = Run({"--geometry", "1x1", "--screenshot", Out("tiny.png"), scene});
+    EXPECT_EQ(tiny.status, 2);
+    EXPECT_FALSE(fs::exists(Out("tiny.png")));
+    std::smatch smallest;
+    ASSERT_TRUE(std::regex_match(tiny.err, smallest,
+                                 std::regex("pelorinpr: --geometry 1x1 is smaller than the window allows: its view is "
+                                            "at least ([0-9]+)x([0-9]+) pixels\n")))
+        << tiny.err;
+    const std::string size = smallest[1].str() + "x" + smallest[2].str();
+    const Finished least = Run({"--geometry", size, "--screenshot", Out("least.png"), scene});
+    ASSERT_EQ(least.status, 0) << least.err;
+    EXPECT_EQ(PngSize(Out("least.png")), size);
+    // One pixel narrower is refused the same way.
+    const std::string narrower = std::to_string(std::stoi(smallest[1].str()) - 1) + "x" + smallest[2].str();
+    EXPECT_EQ(Run({"--geometry", narrower, "--screenshot", Out("narrower.png"), scene}).status, 2);
 }
 
 TEST_F(Screenshot, GivesUpAtTheTimeOut) {

@@ -10,6 +10,7 @@
 #include "tests/previewer/frame_fixture.h"
 
 #include <wx/dnd.h>
+#include <wx/statusbr.h>
 
 #include <chrono>
 #include <filesystem>
@@ -117,6 +118,31 @@ TEST_F(FileCommands, RecentFilesNewestFirstAtMostEightMissingOnesDroppedAndKeptF
     EXPECT_EQ(texts[0], "&1 " + files / "scene 9 && co.x3d");
     EXPECT_EQ(texts[6], "&7 " + files / "scene 2 && co.x3d");
     EXPECT_TRUE(frame->GetMenuBar()->FindItem(kRecentFilesMenuId)->IsEnabled());
+}
+
+TEST_F(FileCommands, OpenRecentOnAFileGoneSinceSaysSoInTheStatusBarAndDropsIt) {
+    const std::string park = Scene("park.x3d");
+    const std::string gone = Scene("gone & lost.x3d");
+    frame->SetScenePath(park);
+    RunPlayer();
+    // Settled, so no later word of the reloads takes the status bar.
+    EXPECT_EQ(ReloadsOf([&] {
+                  OpenScene(*frame, gone);
+                  OpenScene(*frame, park);
+              }).back(),
+              park);
+    ASSERT_EQ(RecentMenuTexts(), (std::vector<std::string>{"&1 " + park, "&2 " + files / "gone && lost.x3d"}));
+    fs::remove(gone);
+
+    wxCommandEvent second(wxEVT_MENU, kWxRecentFileFirst + 1);
+    EXPECT_TRUE(ReloadsOf([&] {
+                    EXPECT_TRUE(frame->ProcessWindowEvent(second));
+                    EXPECT_EQ(frame->GetStatusBar()->GetStatusText().utf8_string(),
+                              gone + " no longer exists; it is taken off the recent files");
+                }).empty());
+    EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{park});
+    EXPECT_EQ(RecentMenuTexts(), std::vector<std::string>{"&1 " + park});
+    EXPECT_EQ(frame->m_wndView.m_strScenePath, park);
 }
 
 TEST(RecentFileList, NewestFirstOnceAndBounded) {

@@ -62,6 +62,12 @@ TEST_F(PreviewerStartUp, NoArgumentGivesAnEmptyPathEvenWithAStoredOne) {
     EXPECT_EQ(Frame()->m_wndView.m_strScenePath, "");
 }
 
+TEST_F(PreviewerStartUp, GeometryBelowTheSmallestViewOpensNoWindow) {
+    ASSERT_FALSE(TestApp().Start({"pelorinpr", "--geometry", "1x1", "/s/park.x3d"}));
+    EXPECT_EQ(TestApp().ExitStatus(), kExitUsage);
+    EXPECT_EQ(Frame(), nullptr);
+}
+
 TEST_F(PreviewerStartUp, ExitFromTheMenuClosesTheFrame) {
     ASSERT_TRUE(TestApp().Start({"pelorinpr", "/s/park.x3d"}));
     wxCommandEvent exit(wxEVT_MENU, WxId(ID_APP_EXIT));
