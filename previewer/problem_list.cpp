@@ -47,8 +47,8 @@ std::string StatusLine(const std::string& reloadText, const std::string& counts)
 std::string SourceText(const ProblemRow& row) { return player::ProblemPlace(row.file, row.line, 0); }
 
 std::string StandardErrorLine(const ProblemRow& row) {
-    // The file's name is the scene's, or one the scene named.
-    return player::ProblemLine(row.severity, player::PrintableText(row.file), row.line, row.column,
+    // The file's name is the scene's, or one the scene named: on one line.
+    return player::ProblemLine(row.severity, OneLine(player::PrintableText(row.file)), row.line, row.column,
                                player::PrintableText(row.text));
 }
 

@@ -3,13 +3,20 @@
 #include "player/page/printable_text.h"
 
 #include <cstdio>
-#include <string>
 
 namespace pelorinpr {
 
+std::string StandardErrorText(std::string_view text) {
+    std::string line = "pelorinpr: ";
+    for (const char c : player::PrintableText(text)) {
+        line += c;
+        if (c == '\n') line += "  ";
+    }
+    return line + "\n";
+}
+
 void TellOnStandardError(std::string_view text) {
-    const std::string line = "pelorinpr: " + player::PrintableText(text) + "\n";
-    std::fputs(line.c_str(), stderr);
+    std::fputs(StandardErrorText(text).c_str(), stderr);
     std::fflush(stderr);
 }
 

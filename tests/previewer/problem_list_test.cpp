@@ -3,6 +3,7 @@
 // line on standard error, and the bound on the rows kept.
 
 #include "previewer/problem_list.h"
+#include "previewer/standard_error.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,26 @@ TEST(ProblemConsoleText, PlacesOnTheStandardErrorAndInThePane) {
         // Names and texts drive no terminal; the pane shows them as they are.
         {{player::kProblemError, "a\x1b]0;owned\x07\x1b[2Jb.x3d", 2, 1, "bad \x1b[31mred"},
          "a\x1b]0;owned\x07\x1b[2Jb.x3d:2", "pelorinpr: ab.x3d:2:1: error: bad red"},
+        {{player::kProblemError, "a.x3d\npelorinpr: b.x3d", 2, 1, "x"}, "a.x3d\npelorinpr: b.x3d:2",
+         "pelorinpr: a.x3d pelorinpr: b.x3d:2:1: error: x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pelorinpr::SourceText(c.row), c.source) << c.row.text;
         EXPECT_EQ(pelorinpr::StandardErrorLine(c.row), c.line) << c.row.text;
     }
     EXPECT_EQ(pelorinpr::OneLine("a\nb\n"), "a b ");
+}
+
+// The program's own lines: what came from a scene drives no terminal and
+// starts no line of its own.
+TEST(ProblemConsoleText, ProgramLinesOnStandardError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"cannot show /s/park.x3d: not found", "pelorinpr: cannot show /s/park.x3d: not found\n"},
+        {"cannot show /s/\x1b]0;owned\x07\x1b[2Jpark.x3d", "pelorinpr: cannot show /s/park.x3d\n"},
+        {"no viewpoint \"a\npelorinpr: done\"", "pelorinpr: no viewpoint \"a\n  pelorinpr: done\"\n"},
+        {"bad \xff byte", "pelorinpr: bad \xEF\xBF\xBD byte\n"},
+    };
+    for (const auto& [text, line] : cases) EXPECT_EQ(pelorinpr::StandardErrorText(text), line) << text;
 }
 
 TEST(ProblemConsoleText, ListCountsEveryProblemButKeepsBoundedRows) {
