@@ -61,6 +61,7 @@ int CMainFrame::OnCreate() {
     SetReloadOnChange(ReadReloadOnChange());
     InstallFileCommands(*this);
     m_viewCommands = std::make_unique<CViewCommands>(*this, m_wndView);
+    m_networkSetting = std::make_unique<CNetworkSetting>(*this, m_wndView);
 
     // Commands are posted, as another program's messages were: each runs from
     // the event loop, so one that opens a modal dialog does not hold the

@@ -4,6 +4,7 @@
 // name in the title, and the reloads (File > Reload, commands from other
 // programs, and by itself when the scene's files change).
 
+#include "previewer/network_setting.h"
 #include "previewer/player_host_view.h"
 #include "previewer/problems_console.h"
 #include "previewer/rebar.h"
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<CReloadOnChange> m_reloadOnChange;
     std::unique_ptr<CProblemsConsole> m_problemsConsole;
     std::unique_ptr<CViewCommands> m_viewCommands;
+    std::unique_ptr<CNetworkSetting> m_networkSetting;
 
     wxDECLARE_CLASS(CMainFrame);
     wxDECLARE_EVENT_TABLE();

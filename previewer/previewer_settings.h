@@ -15,4 +15,9 @@ bool ReadReloadOnChange();
 // False when the hive cannot be written.
 bool WriteReloadOnChange(bool on);
 
+// Off unless "1" is stored.
+bool ReadDownloadFromNetwork();
+// False when the hive cannot be written.
+bool WriteDownloadFromNetwork(bool on);
+
 }  // namespace pelorinpr

@@ -6,7 +6,7 @@
 namespace player {
 
 void PlayerSession::ShowFreshPage() {
-    page = PagePool::Take();
+    page = PagePool::Take(online);
     page->ReportProblemsTo(problems);
     page->ShowAgainAfterDriverFailure([this, failed = std::weak_ptr<PlayerPage>(page)] {
         if (page != nullptr && page == failed.lock()) ShowAgainInFreshPage();
@@ -33,7 +33,7 @@ void PlayerSession::EndPage() {
 }
 
 void PlayerSession::RenewUsedPage() {
-    if (!page || !page->Used() || box == nullptr) return;
+    if (!page || box == nullptr || (!page->Used() && page->Online() == online)) return;
     EndPage();
     ShowFreshPage();
 }

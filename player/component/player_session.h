@@ -18,6 +18,8 @@ struct PlayerSession {
     // The host's updates still open: they stay open across a load, and so
     // across the fresh page the load gets.
     int openUpdates = 0;
+    // The pages shown from the next load on may fetch from the web.
+    bool online = false;
     // Takes the problems of each page the control shows to the host.
     std::shared_ptr<ProblemCourier> problems = std::make_shared<ProblemCourier>();
 
@@ -27,7 +29,9 @@ struct PlayerSession {
     // the user's view.
     void EndPage();
     // Every load starts in a page no scene has touched: whatever an earlier
-    // scene's scripts left running or stored goes with its page.
+    // scene's scripts left running or stored goes with its page. A page
+    // that may not go where the session now may (or the other way) is
+    // replaced too.
     void RenewUsedPage();
     // The scene of a page whose graphics driver failed, in a fresh page.
     void ShowAgainInFreshPage();

@@ -14,16 +14,16 @@ std::shared_ptr<PlayerPage>& PagePool::Spare() {
     return *spare;
 }
 
-std::shared_ptr<PlayerPage> PagePool::Take() {
+std::shared_ptr<PlayerPage> PagePool::Take(bool online) {
     std::shared_ptr<PlayerPage> page = std::move(Spare());
     Spare().reset();
     // A spare still starting is as good as a new page, and further along.
-    if (page && (page->Used() || page->Stopped())) {
+    if (page && (page->Used() || page->Stopped() || page->Online() != online)) {
         page->Retire();
         page.reset();
     }
-    if (!page) page = PlayerPage::Create();
-    PrepareSpareLater();
+    if (!page) page = PlayerPage::Create(online);
+    PrepareSpareLater(online);
     return page;
 }
 
@@ -36,16 +36,16 @@ void PagePool::DropSpare() {
     Spare().reset();
 }
 
-void PagePool::PrepareSpareLater() {
+void PagePool::PrepareSpareLater(bool online) {
     if (g_spareTimer != 0) g_source_remove(g_spareTimer);
     g_spareTimer = g_timeout_add(
         kSpareDelayMs,
-        [](gpointer) -> gboolean {
+        [](gpointer online) -> gboolean {
             g_spareTimer = 0;
-            if (!Spare()) Spare() = PlayerPage::Create();
+            if (!Spare()) Spare() = PlayerPage::Create(GPOINTER_TO_INT(online) != 0);
             return G_SOURCE_REMOVE;
         },
-        nullptr);
+        GINT_TO_POINTER(online ? 1 : 0));
 }
 
 }  // namespace player

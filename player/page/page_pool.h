@@ -13,9 +13,9 @@ namespace player {
 
 class PagePool {
 public:
-    // The spare when it is fresh and running, else a new page; another
-    // spare is prepared a moment later.
-    static std::shared_ptr<PlayerPage> Take();
+    // The spare when it is fresh, running and as `online` as asked, else a
+    // new page; another spare like it is prepared a moment later.
+    static std::shared_ptr<PlayerPage> Take(bool online);
     // Ends a page whose control has gone.
     static void Give(std::shared_ptr<PlayerPage> page);
     // Ends the spare: its web process no longer starts as a new one would.
@@ -27,7 +27,7 @@ public:
 
 private:
     static std::shared_ptr<PlayerPage>& Spare();
-    static void PrepareSpareLater();
+    static void PrepareSpareLater(bool online);
 };
 
 }  // namespace player

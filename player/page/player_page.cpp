@@ -139,13 +139,13 @@ std::filesystem::path PlayerFiles() {
 
 }  // namespace
 
-std::shared_ptr<PlayerPage> PlayerPage::Create() {
-    std::shared_ptr<PlayerPage> page(new PlayerPage);
+std::shared_ptr<PlayerPage> PlayerPage::Create(bool online) {
+    std::shared_ptr<PlayerPage> page(new PlayerPage(online));
     page->Start();
     return page;
 }
 
-PlayerPage::PlayerPage() : m_roots{PlayerFiles() / "web", PlayerFiles() / "x_ite", {}} {}
+PlayerPage::PlayerPage(bool online) : m_online(online), m_roots{PlayerFiles() / "web", PlayerFiles() / "x_ite", {}} {}
 
 PlayerPage::~PlayerPage() {
     if (m_frameRateTimer != 0) g_source_remove(m_frameRateTimer);
@@ -182,7 +182,14 @@ void PlayerPage::Start() {
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&PlayerPage::OnWebProcessTerminated), this);
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(&PlayerPage::OnDecidePolicy), this);
     PlayerWebContext::Instance().Serve(m_view, this);
-    webkit_web_view_load_uri(m_view, std::string(kPageUrl).c_str());
+    if (m_online) {
+        // A web server answers the page's fetches without the headers that
+        // let a page of another origin read them; a desktop viewer reads them.
+        const gchar* web[] = {"http://*/*", "https://*/*", nullptr};
+        webkit_web_view_set_cors_allowlist(m_view, web);
+    }
+    // The page learns from its address whether it may go online.
+    webkit_web_view_load_uri(m_view, (std::string(kPageUrl) + (m_online ? "?online=1" : "")).c_str());
 }
 
 void PlayerPage::Load(const std::filesystem::path& path, int openUpdates) {

@@ -27,12 +27,15 @@ enum class LoadState { Loading = 0, Shown = 1, Failed = 2 };
 
 class PlayerPage : public std::enable_shared_from_this<PlayerPage> {
 public:
-    static std::shared_ptr<PlayerPage> Create();
+    // `online`: the page may fetch http and https addresses; else nothing
+    // it does leaves the machine.
+    static std::shared_ptr<PlayerPage> Create(bool online);
     ~PlayerPage();
     PlayerPage(const PlayerPage&) = delete;
     PlayerPage& operator=(const PlayerPage&) = delete;
 
     GtkWidget* Widget() const { return GTK_WIDGET(m_view); }
+    bool Online() const { return m_online; }
 
     // Starts loading the scene at `path` (absolute); does not wait. The
     // host's `openUpdates` (begun, not yet ended) stay open in the page.
@@ -92,7 +95,7 @@ public:
     static constexpr std::chrono::milliseconds kProcessEndBound{2000};
 
 private:
-    PlayerPage();
+    explicit PlayerPage(bool online);
     void Start();
     void StartLoad();
     void CallAsync(const std::string& name, const std::vector<std::string>& args,
@@ -115,6 +118,7 @@ private:
                                    gpointer self);
 
     WebKitWebView* m_view = nullptr;
+    bool m_online;
     ServedRoots m_roots;
     std::filesystem::path m_scenePath;
     std::filesystem::path m_servedScene;  // the scene file with every link resolved

@@ -46,6 +46,18 @@ WebKitWebContext* NewContext() {
     return context;
 }
 
+// What the page and everything in it may reach: the player's own scheme,
+// and the web only for a page that may go online. Nothing else leaves
+// the machine: no other scheme, no local files by other ways.
+SoupMessageHeaders* PagePolicy(bool online) {
+    const std::string web = online ? " http: https:" : "";
+    const std::string policy = "default-src 'self' blob: data:" + web +
+                               "; script-src 'self' blob: 'unsafe-inline' 'unsafe-eval'; style-src 'self' 'unsafe-inline'";
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
+    return headers;
+}
+
 }  // namespace
 
 PlayerWebContext& PlayerWebContext::Instance() {
@@ -90,6 +102,7 @@ void PlayerWebContext::Answer(WebKitURISchemeRequest* request) {
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(served.size));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     webkit_uri_scheme_response_set_content_type(response, std::string(MimeTypeFor(served.real)).c_str());
+    if (url.starts_with(kPageUrl)) webkit_uri_scheme_response_set_http_headers(response, PagePolicy(page.Online()));
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);

@@ -25,6 +25,7 @@ void* PlayerBrowser::Find(com::REFIID iid) {
     if (iid == IX3DViews::kIid) return static_cast<IX3DViews*>(this);
     if (iid == IX3DSnapshot::kIid) return static_cast<IX3DSnapshot*>(this);
     if (iid == IX3DProblems::kIid) return static_cast<IX3DProblems*>(this);
+    if (iid == IX3DNetwork::kIid) return static_cast<IX3DNetwork*>(this);
     return nullptr;
 }
 
@@ -163,6 +164,17 @@ com::HRESULT PlayerBrowser::GetLoadState(LONG* state, BSTR* message) {
     *state = static_cast<LONG>(page->State());
     if (message == nullptr) return com::S_OK;
     return TextResult(BridgeResult{true, page->State() == LoadState::Failed ? page->LoadError() : "", {}}, message);
+}
+
+com::HRESULT PlayerBrowser::SetDownloadFromNetwork(VARIANT_BOOL on) {
+    m_session->online = on != com::VARIANT_FALSE;
+    return com::S_OK;
+}
+
+com::HRESULT PlayerBrowser::GetDownloadFromNetwork(VARIANT_BOOL* on) {
+    if (on == nullptr) return com::E_POINTER;
+    *on = m_session->online ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+    return com::S_OK;
 }
 
 }  // namespace player

@@ -7,12 +7,13 @@
 
 #include "player/component/com_object.h"
 #include "player/player_interfaces.h"
+#include "player/player_network.h"
 #include "player/player_problems.h"
 #include "player/player_snapshot.h"
 
 namespace player {
 
-class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DProblems, PlayerViews> {
+class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DProblems, IX3DNetwork, PlayerViews> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -40,6 +41,10 @@ public:
 
     // IX3DProblems, in browser_problems.cpp.
     com::HRESULT SetProblemSink(IX3DProblemSink* sink) override;
+
+    // IX3DNetwork.
+    com::HRESULT SetDownloadFromNetwork(VARIANT_BOOL on) override;
+    com::HRESULT GetDownloadFromNetwork(VARIANT_BOOL* on) override;
 
 private:
     void* Find(com::REFIID iid) override;

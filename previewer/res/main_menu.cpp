@@ -34,6 +34,8 @@ wxMenuBar* CreateMainMenu() {
     view->Append(WxId(ID_VIEW_COPY_VIEWPOINT), kCopyViewpointItem);
     view->AppendSeparator();
     view->AppendCheckItem(WxId(ID_VIEW_CONSOLE), kConsoleItem);
+    view->AppendSeparator();
+    view->AppendCheckItem(WxId(ID_VIEW_DOWNLOAD_FROM_NETWORK), kDownloadFromNetworkItem);
 
     auto* help = new wxMenu;
     help->Append(WxId(ID_APP_ABOUT), kAboutItem);

@@ -15,6 +15,7 @@ inline constexpr const char* kScenePathValue = "tmpfile";
 // The previewer's own settings, in this key below Software\PelorinPr\Pelorin Player.
 inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kReloadOnChangeValue = "ReloadOnChange";
+inline constexpr const char* kDownloadFromNetworkValue = "DownloadFromNetwork";
 
 inline constexpr const char* kFileMenu = "&File";
 inline constexpr const char* kOpenItem = "&Open...\tCtrl+O";
@@ -35,6 +36,7 @@ inline constexpr const char* kHeadlightItem = "&Headlight";
 inline constexpr const char* kPauseItem = "&Pause Animation";
 inline constexpr const char* kCopyViewpointItem = "&Copy View as Viewpoint\tCtrl+Shift+C";
 inline constexpr const char* kConsoleItem = "C&onsole";
+inline constexpr const char* kDownloadFromNetworkItem = "Download From the Network";
 // A viewpoint with neither description nor DEF name, by its place (from 1).
 inline constexpr const char* kUnnamedViewpoint = "Viewpoint %d";
 inline constexpr const char* kStatusViewCopied = "Copied the view as a Viewpoint";

@@ -62,7 +62,10 @@ TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
                              {"", wxID_SEPARATOR, false},
                              {"&Copy View as Viewpoint\tCtrl+Shift+C", WxId(32780), false},
                              {"", wxID_SEPARATOR, false},
-                             {"C&onsole", WxId(32774), true}});
+                             {"C&onsole", WxId(32774), true},
+                             {"", wxID_SEPARATOR, false},
+                             {"Download From the Network", WxId(32781), true}});
+    EXPECT_FALSE(bar->GetMenu(1)->GetMenuItems().back()->IsChecked()) << "off by default";
     expect(bar->GetMenu(2), {{"&About Pelorin Studio Previewer...", WxId(57664), false}});
     for (const IdMapping& mapping : kIdMappings) EXPECT_LT(mapping.wx, 0x7FFF) << mapping.original;
 }
