@@ -1,6 +1,7 @@
 #include "converter/pipeline/class_name.h"
 
 #include "converter/translation/reserved_words.h"
+#include "converter/translation/runtime_names.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -53,7 +54,7 @@ std::string LegalClassName(std::string_view name) {
             legal += '_';
         }
     }
-    if (!startsWell || IsReservedWord(legal)) legal.insert(legal.begin(), '_');
+    if (!startsWell || IsReservedWord(legal) || IsRuntimeName(legal)) legal.insert(legal.begin(), '_');
     return legal;
 }
 

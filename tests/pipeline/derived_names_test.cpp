@@ -69,8 +69,14 @@ TEST(LegalClassName, IdentifiersStayOthersAreMadeOne) {
         {"class", "_class"},
         {"each", "_each"},
         {"static", "_static"},
-        {"Class", "Class"},
-        {"NaN", "NaN"},
+        {"Classy", "Classy"},
+        // Names the runtime defines at its top level; the class's own names compile as they are.
+        {"Object", "_Object"},
+        {"Math", "_Math"},
+        {"trace", "_trace"},
+        {"NaN", "_NaN"},
+        {"Sprite", "Sprite"},
+        {"scene", "scene"},
         {"classy", "classy"},
         // Unicode letters and marks stay; what may not stand in a name does not.
         {"Grüße", "Grüße"},

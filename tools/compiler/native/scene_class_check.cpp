@@ -4,6 +4,7 @@
 #include "refusal.h"
 
 #include "converter/translation/reserved_words.h"
+#include "converter/translation/runtime_names.h"
 
 #include <array>
 #include <cctype>
@@ -15,8 +16,9 @@ namespace {
 
 // The converter names the class after its file, made an identifier. Of an
 // ASCII name that is: every character but a letter, digit, '_' or '$'
-// becomes '_', then a name beginning with a digit (or empty), or a reserved
-// word, gets a '_' in front. Other names are left to the compiler.
+// becomes '_', then a name beginning with a digit (or empty), a reserved
+// word or a name the runtime defines gets a '_' in front. Other names are
+// left to the compiler.
 bool NamedAfterFile(const std::string& name, std::string_view file) {
     if (!file.ends_with(".as")) return false;
     std::string legal(file.substr(0, file.size() - 3));
@@ -25,7 +27,8 @@ bool NamedAfterFile(const std::string& name, std::string_view file) {
         if (byte >= 0x80) return false;
         if (!std::isalnum(byte) && c != '_' && c != '$') c = '_';
     }
-    if (legal.empty() || std::isdigit(static_cast<unsigned char>(legal.front())) || brasswing::IsReservedWord(legal)) {
+    if (legal.empty() || std::isdigit(static_cast<unsigned char>(legal.front())) || brasswing::IsReservedWord(legal) ||
+        brasswing::IsRuntimeName(legal)) {
         legal.insert(legal.begin(), '_');
     }
     return legal == name;
