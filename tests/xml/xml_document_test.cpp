@@ -163,6 +163,7 @@ TEST_F(XmlReader, HugeAttributeIsReadInPlace) {
     EXPECT_EQ(text, value);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Loads the file with little address space left and exits 0 when the load
 // failed with a reason of its own.
 [[noreturn]] void LoadWithScarceMemory(const std::string& path) {
@@ -176,6 +177,7 @@ TEST_F(XmlReader, HugeAttributeIsReadInPlace) {
     const bool loaded = bounded.Load(path);
     std::_Exit(!loaded && bounded.ErrorReason().starts_with("The document is too large to load") ? 0 : 1);
 }
+#endif
 
 // A text the parser cannot hold makes it give up with a memory error that it
 // prints itself and does not always count as a failure: the load must fail
