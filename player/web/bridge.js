@@ -185,9 +185,51 @@
 
    // ----- The user's view: where the viewer stands and how it moves. -----
 
+   // The bound viewpoint, the layer's own default where the scene binds
+   // none: its view is a view like any other.
    function activeViewpointNode ()
    {
-      return browser.activeViewpoint ?.getValue () ?? null;
+      return browser.getActiveViewpoint() ?? null;
+   }
+
+   // A scene without a viewpoint of its own first shows all of itself, as
+   // Show All does, but at once: the default viewpoint would stand wherever
+   // the scene's author happened to build, often inside it. Show All's
+   // move ends looking the same way, back from the scene's middle by the
+   // distance that holds its bounds, with the clip planes of that distance.
+   async function fitWhenNoViewpointIsBound ()
+   {
+      const layer = browser.getActiveLayer();
+      const node  = activeViewpointNode();
+
+      if (!layer || !node || browser.activeViewpoint)
+         return;
+
+      // Geometry has its bounds once the browser has built it, in a frame.
+      await nextFrame();
+
+      node.transitionStop ?.();
+      node.resetUserOffsets();
+
+      const bounds = layer.getBBox(new X3D.Box3()).multRight(node.getModelMatrix().copy().inverse());
+
+      if (bounds.size.norm() === 0)
+         return;
+
+      const distance = node.getLookAtDistance(bounds);
+      const back     = node.getUserOrientation().multVecRot(new X3D.Vector3(0, 0, distance));
+
+      node.setUserPosition(bounds.center.copy().add(back));
+      node.setUserCenterOfRotation(bounds.center);
+      node.nearDistance = distance * (0.125 / 10);
+      node.farDistance  = node.nearDistance * node.getMaxFarValue() / 0.125;
+
+      // X_ITE draws a static scene only once after a change, and a picture
+      // of the page shows the frame before the last one drawn: after two,
+      // both show the fitted view.
+      const twice = async () => { await browser.nextFrame(); await browser.nextFrame(); };
+
+      await Promise.race([twice(), new Promise(resolve => setTimeout(resolve, 1000))]);
    }
 
    function captureView ()
@@ -789,9 +831,17 @@
       forgetScenesBut(browser.currentScene);
       watchContract(browser.currentScene);
 
-      await applyView(viewFrom(view));
+      const kept = await applyView(viewFrom(view));
+
+      if (!kept)
+         await fitWhenNoViewpointIsBound();
 
       await afterDrawn();
+
+      // The view a file opens with is the scene's, not the user's: only a
+      // view the user moves to is told and kept.
+      if (!kept)
+         toldView = JSON.stringify(captureView());
 
       if (number === loadNumber)
       {
@@ -1028,10 +1078,7 @@
          await bind(first, "0");
       }
       else
-      {
-         activeViewpointNode() ?.transitionStop();
-         activeViewpointNode() ?.resetUserOffsets();
-      }
+         await fitWhenNoViewpointIsBound();
 
       await afterDrawn();
       toldView = JSON.stringify(captureView());

@@ -140,6 +140,42 @@ TEST_F(PlayerViews, BackToTheAuthoredViewAndAReloadStartsThereToo) {
     EXPECT_TRUE(CentreStays(kRed)) << *PixelFromCentre();
 }
 
+TEST_F(PlayerViews, ASceneWithoutAViewpointOpensShowingAllOfItselfAndItsViewIsAViewLikeAnyOther) {
+    // The default view stands inside the box: all sky, before it is fitted.
+    const auto scene = kFixtures / "box_without_viewpoint.x3d";
+    const auto wholeBoxInView = [&] {
+        return Looks(PixelFromCentre(), kRed) && Looks(PixelFromCentre(-150, -110), kBlue) &&
+               Looks(PixelFromCentre(150, 110), kBlue);
+    };
+    ASSERT_EQ(Load(scene), 1);
+    EXPECT_TRUE(PumpUntil(wholeBoxInView, std::chrono::seconds(10))) << *PixelFromCentre();
+    EXPECT_EQ(Bound(), -1);
+
+    com::BSTR text = nullptr;
+    ASSERT_EQ(views->GetViewAsViewpoint(&text), com::S_OK);
+    const std::string fitted = Text(text);
+    EXPECT_TRUE(fitted.starts_with("<Viewpoint description='Copied view' position='10 5 ")) << fitted;
+    EXPECT_NE(fitted.find("centerOfRotation='10 5 0'"), std::string::npos) << fitted;
+
+    // Not navigated: the next load of the file opens the same way.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(600));
+    ASSERT_EQ(Load(scene), 1);
+    EXPECT_TRUE(PumpUntil(wholeBoxInView, std::chrono::seconds(10))) << *PixelFromCentre();
+    ASSERT_EQ(views->GetViewAsViewpoint(&text), com::S_OK);
+    EXPECT_EQ(Text(text), fitted);
+
+    // Back to the authored view is the fitted one as well, and Show All
+    // moves nothing.
+    ASSERT_EQ(views->ReturnToAuthoredView(), com::S_OK);
+    ASSERT_EQ(views->GetViewAsViewpoint(&text), com::S_OK);
+    EXPECT_EQ(Text(text), fitted);
+    ASSERT_EQ(views->ShowAll(), com::S_OK);
+    std::string shown = fitted;
+    PumpUntil([&] { return views->GetViewAsViewpoint(&text) == com::S_OK && (shown = Text(text)) != fitted; },
+              std::chrono::seconds(3));
+    EXPECT_EQ(shown, fitted);
+}
+
 TEST_F(PlayerViews, NavigationTypesAndHeadlightFollowTheBoundNavigationInfo) {
     com::BSTR allowed = nullptr;
     com::BSTR current = nullptr;

@@ -77,6 +77,8 @@ TEST_F(Screenshot, WritesTheViewAtItsSizeWithTheSceneComplete) {
         // Green only once the Inline and its texture are in.
         {"inline and texture", kFixtures / "textured" / "scene with #, % and ü.x3d", {}, "800x600", kGreen},
         {"classic encoding", kFixtures / "box_on_blue.x3dv", {"--geometry=320x240+10+10"}, "320x240", kRed},
+        // Without a viewpoint the whole scene, where the default view stands inside it.
+        {"no viewpoint", kFixtures / "box_without_viewpoint.x3d", {"--geometry", "400x300"}, "400x300", kRed},
     };
     // A picture from before is replaced.
     WriteFile(Out("default size.png"), "an older picture");
