@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -121,6 +122,37 @@ TEST_F(EditLoop, ABrokenSaveBetweenTwoGoodOnesKeepsTheNavigatedView) {
         previewer.WaitForView([&](const std::string& view) { return Difference(*navigated, view) < 0.002; });
     previewer.Save(kArtifacts / "after-broken-save.png");
     EXPECT_TRUE(kept) << "differs by " << Difference(*navigated, previewer.Grab());
+
+    ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
+    EXPECT_EQ(previewer.Process().Wait(), 0);
+}
+
+TEST_F(EditLoop, ASceneWithoutAViewpointKeepsTheNavigatedViewOnSaveAndOnReload) {
+    Save(scene, ReadFile(kFixtures / "box_without_viewpoint.x3d"));
+    RunningPreviewer previewer(scene);
+    ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
+    const auto navigated = previewer.TurnByDrag();
+    ASSERT_TRUE(navigated) << "the drag turned the view";
+
+    const struct {
+        const char* how;
+        std::function<void()> reload;
+    } reloads[] = {
+        {"saved", [&] { Save(scene, ReadFile(scene)); }},
+        {"File > Reload", [&] { ASSERT_EQ(previewer.Send(kFileReload, "0").status, 0); }},
+    };
+    std::size_t loads = 1;
+    for (const auto& reload : reloads) {
+        SCOPED_TRACE(reload.how);
+        reload.reload();
+        ++loads;
+        ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: drawn") >= loads; }, 60s))
+            << previewer.Trace();
+        const auto kept =
+            previewer.WaitForView([&](const std::string& view) { return Difference(*navigated, view) < 0.002; });
+        EXPECT_TRUE(kept) << "differs by " << Difference(*navigated, previewer.Grab());
+    }
+    previewer.Save(kArtifacts / "no-viewpoint-after-reload.png");
 
     ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
     EXPECT_EQ(previewer.Process().Wait(), 0);
