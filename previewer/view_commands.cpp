@@ -149,8 +149,11 @@ void CViewCommands::OnNavigation(wxCommandEvent& event) {
 
 void CViewCommands::OnCommand(wxCommandEvent& event) {
     const auto views = Views();
-    if (!views) return RefreshMenu();
     const int id = event.GetId();
+    if (!views) {
+        if (id == WxId(ID_VIEW_COPY_VIEWPOINT)) m_frame.SetStatusText(kStatusViewNotCopiedNoScene);
+        return RefreshMenu();
+    }
     if (id == WxId(ID_VIEW_AUTHORED)) {
         views->ReturnToAuthoredView();
     } else if (id == WxId(ID_VIEW_SHOW_ALL)) {
@@ -173,9 +176,15 @@ void CViewCommands::OnCommand(wxCommandEvent& event) {
 
 void CViewCommands::CopyViewAsViewpoint(player::IX3DViews& views) {
     com::BSTR text = nullptr;
-    if (com::FAILED(views.GetViewAsViewpoint(&text))) return;
+    if (com::FAILED(views.GetViewAsViewpoint(&text))) {
+        const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
+        com::LONG state = 0;
+        const bool shown = browser && com::SUCCEEDED(browser->GetLoadState(&state, nullptr)) && state == 1;
+        m_frame.SetStatusText(shown ? kStatusViewNotCopiedNoAnswer : kStatusViewNotCopiedNoScene);
+        return;
+    }
     const std::string viewpoint = Text(text);
-    if (!wxTheClipboard->Open()) return;
+    if (!wxTheClipboard->Open()) return m_frame.SetStatusText(kStatusViewNotCopiedClipboard);
     wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(viewpoint)));
     wxTheClipboard->Close();
     m_frame.SetStatusText(kStatusViewCopied);

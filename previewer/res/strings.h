@@ -40,6 +40,10 @@ inline constexpr const char* kDownloadFromNetworkItem = "Download From the Netwo
 // A viewpoint with neither description nor DEF name, by its place (from 1).
 inline constexpr const char* kUnnamedViewpoint = "Viewpoint %d";
 inline constexpr const char* kStatusViewCopied = "Copied the view as a Viewpoint";
+// Why Copy View as Viewpoint copied nothing.
+inline constexpr const char* kStatusViewNotCopiedNoScene = "Cannot copy the view: no scene is shown";
+inline constexpr const char* kStatusViewNotCopiedNoAnswer = "Cannot copy the view: the player did not tell it";
+inline constexpr const char* kStatusViewNotCopiedClipboard = "Cannot copy the view: the clipboard cannot be opened";
 inline constexpr const char* kHelpMenu = "&Help";
 inline constexpr const char* kAboutItem = "&About Pelorin Studio Previewer...";
 

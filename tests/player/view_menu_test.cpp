@@ -77,41 +77,45 @@ TEST(ViewMenu, KeysAndTheViewpointsSubmenuChangeTheViewpointWithoutAClickInTheVi
 }
 
 TEST(ViewMenu, ACopiedViewPastedAsTheScenesFirstViewpointShowsTheSamePicture) {
-    const fs::path original = kFixtures / "box_on_blue.x3d";
-    std::optional<std::string> navigated;
-    std::string copied;
-    {
-        RunningPreviewer previewer(original);
-        ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
-        navigated = previewer.TurnByDrag();
-        ASSERT_TRUE(navigated) << "the drag turned the view";
-        Keys(previewer, {"ctrl+shift+c"});
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                copied = RunProgram({"xclip", "-o", "-selection", "clipboard"}).out;
-                return copied.starts_with("<Viewpoint ");
-            },
-            30s))
-            << "clipboard: " << copied;
-        ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
-        EXPECT_EQ(previewer.Process().Wait(), 0);
+    // The view beside a viewpoint, and the default view of a scene with none.
+    for (const char* fixture : {"box_on_blue.x3d", "box_without_viewpoint.x3d"}) {
+        SCOPED_TRACE(fixture);
+        const fs::path original = kFixtures / fixture;
+        std::optional<std::string> navigated;
+        std::string copied;
+        {
+            RunningPreviewer previewer(original);
+            ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
+            navigated = previewer.TurnByDrag();
+            ASSERT_TRUE(navigated) << "the drag turned the view";
+            Keys(previewer, {"ctrl+shift+c"});
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    copied = RunProgram({"xclip", "-o", "-selection", "clipboard"}).out;
+                    return copied.starts_with("<Viewpoint ");
+                },
+                30s))
+                << "clipboard: " << copied;
+            ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
+            EXPECT_EQ(previewer.Process().Wait(), 0);
+        }
+        std::printf("copied: %s\n", copied.c_str());
+
+        TempDir dir;
+        std::string scene = ReadFile(original);
+        scene.insert(scene.find("<Scene>") + 7, "\n    " + copied);
+        const fs::path pasted = dir / "pasted.x3d";
+        std::ofstream(pasted) << scene;
+
+        RunningPreviewer fresh(pasted);
+        ASSERT_TRUE(fresh.WaitForLoads(1)) << fresh.Trace();
+        const std::string shown = fresh.GrabAtRest();
+        const double difference = Difference(*navigated, shown);
+        std::printf("the pasted viewpoint's picture differs from the navigated one in %.4f of its bytes\n", difference);
+        EXPECT_LT(difference, 0.01);
+        ASSERT_EQ(fresh.Send(kFileExit, "0").status, 0);
+        EXPECT_EQ(fresh.Process().Wait(), 0);
     }
-    std::printf("copied: %s\n", copied.c_str());
-
-    TempDir dir;
-    std::string scene = ReadFile(original);
-    scene.insert(scene.find("<Scene>") + 7, "\n    " + copied);
-    const fs::path pasted = dir / "pasted.x3d";
-    std::ofstream(pasted) << scene;
-
-    RunningPreviewer fresh(pasted);
-    ASSERT_TRUE(fresh.WaitForLoads(1)) << fresh.Trace();
-    const std::string shown = fresh.GrabAtRest();
-    const double difference = Difference(*navigated, shown);
-    std::printf("the pasted viewpoint's picture differs from the navigated one in %.4f of its bytes\n", difference);
-    EXPECT_LT(difference, 0.01);
-    ASSERT_EQ(fresh.Send(kFileExit, "0").status, 0);
-    EXPECT_EQ(fresh.Process().Wait(), 0);
 }
 
 TEST(ViewMenu, HeadlightAndBackToAuthoredViewFromTheMenusCommands) {

@@ -1,0 +1,81 @@
+// View > Copy View as Viewpoint in the previewer's window with the real
+// player: the view of a scene without a viewpoint of its own is copied like
+// any other; where nothing can be copied, the status bar says why.
+
+#include "previewer/command_ids.h"
+#include "previewer/main_frame.h"
+
+#include "platform/com/component_registration.h"
+#include "tests/previewer/gui_test_app.h"
+#include "tests/previewer/runtime_sandbox.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+std::string ClipboardText() {
+    wxTextDataObject text;
+    if (!wxTheClipboard->Open()) return "(the clipboard cannot be opened)";
+    const bool got = wxTheClipboard->GetData(text);
+    wxTheClipboard->Close();
+    return got ? text.GetText().utf8_string() : "";
+}
+
+void SetClipboardText(const std::string& text) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+    wxTheClipboard->Close();
+}
+
+TEST(CopyView, TheViewOfASceneWithoutAViewpointIsCopiedAndNoSceneIsSaidSo) {
+    HiveSandbox hive;
+    RuntimeSandbox runtime;
+    TempDir dir;
+    ASSERT_EQ(com::RegisterServer(PLAYER_COMPONENT_PATH), com::S_OK);
+    std::ofstream(dir / "broken.x3d") << "<X3D><Scene><Shape>";
+    const struct {
+        const char* name;
+        fs::path scene;
+        com::LONG state;  // the load's end: 1 shown, 2 failed
+        std::string status;
+        std::string clipboardStart;
+    } cases[] = {
+        {"no viewpoint", fs::path(PLAYER_FIXTURE_DIR) / "box_without_viewpoint.x3d", 1,
+         "Copied the view as a Viewpoint", "<Viewpoint description='Copied view' position='10 5 "},
+        {"no scene shown", dir / "broken.x3d", 2, "Cannot copy the view: no scene is shown", "as before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new pelorinpr::CMainFrame;
+        ASSERT_TRUE(frame->LoadFrame());
+        frame->SetScenePath(c.scene.string());
+        frame->Show();
+        com::LONG state = 0;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return pelorinpr::g_spBrowser && com::SUCCEEDED(pelorinpr::g_spBrowser->GetLoadState(&state, nullptr)) &&
+                       state != 0;
+            },
+            std::chrono::seconds(60)));
+        EXPECT_EQ(state, c.state);
+        SetClipboardText("as before");
+
+        wxCommandEvent copy(wxEVT_MENU, pelorinpr::WxId(pelorinpr::ID_VIEW_COPY_VIEWPOINT));
+        frame->ProcessWindowEvent(copy);
+        const auto status = [&] { return frame->GetStatusBar()->GetStatusText(0).utf8_string(); };
+        EXPECT_TRUE(PumpUntil([&] { return status() == c.status; }, std::chrono::seconds(10))) << status();
+        EXPECT_TRUE(ClipboardText().starts_with(c.clipboardStart)) << ClipboardText();
+        delete frame;
+    }
+}
+
+}  // namespace
