@@ -48,8 +48,9 @@ struct IX3DViews : com::IDispatch {
     virtual HRESULT BindPreviousViewpoint() = 0;
     virtual HRESULT BindNextViewpoint() = 0;
     // 14: the scene's first viewpoint, bound afresh at its authored place,
-    // at once; the view kept for the file is forgotten, so a reload of it
-    // starts there too.
+    // at once (without one, the whole scene in view, as the file opens);
+    // the view kept for the file is forgotten, so a reload of it starts
+    // there too.
     virtual HRESULT ReturnToAuthoredView() = 0;
     virtual HRESULT ShowAll() = 0;            // 15: the whole scene in view
     virtual HRESULT StraightenHorizon() = 0;  // 16: the view level again, looking where it looked
