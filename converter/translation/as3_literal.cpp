@@ -19,19 +19,30 @@ bool IsBareName(std::string_view name) {
     return !IsReservedWord(name);
 }
 
+// Bytes that stand for themselves in both string forms, but for the quotes and
+// the backslash, which `escapeOf` decides.
+bool NeedsLook(char c) { return c == '\\' || c == '\'' || c == '\n' || c == '\r' || MayStartUnicodeLineEnd(c); }
+
 void PutEscaped(FileSink& out, std::string_view text, std::string_view (*escapeOf)(char)) {
+    std::size_t run = 0;
     for (std::size_t i = 0; i < text.size();) {
+        if (!NeedsLook(text[i])) {
+            ++i;
+            continue;
+        }
         std::size_t length = 1;
         std::string_view escape = escapeOf(text[i]);
         if (escape.empty() && MayStartUnicodeLineEnd(text[i])) escape = UnicodeLineEndEscape(text.substr(i), length);
         if (escape.empty()) {
-            out.Put(text[i]);
-            length = 1;
-        } else {
-            out.Put(escape);
+            ++i;
+            continue;
         }
+        out.Put(text.substr(run, i - run));
+        out.Put(escape);
         i += length;
+        run = i;
     }
+    out.Put(text.substr(run));
 }
 
 }  // namespace

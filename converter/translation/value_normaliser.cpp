@@ -14,14 +14,11 @@ void ValueNormaliser::Write(std::string_view trimmed) {
     while (i < trimmed.size()) {
         std::size_t end = i;
         while (end < trimmed.size() && IsPlain(trimmed[end])) ++end;
-        std::size_t length = 0;
         if (end > i) {
             PutPlainRun(trimmed.substr(i, end - i));
             i = end;
-        } else if (const std::string_view escape = UnicodeLineEndAt(trimmed.substr(i), length); !escape.empty()) {
-            // Written as its escape, it is text like any other: no step rewrites it.
-            PutPlainRun(escape);
-            i += length;
+        } else if (MayStartUnicodeLineEnd(trimmed[i]) && PutUnicodeLineEnd(trimmed, i)) {
+            // Only a quoted string stops its plain runs there: a bare value never holds one.
         } else {
             CollapseSpaces(trimmed[i++]);
         }
@@ -38,10 +35,14 @@ bool ValueNormaliser::IsPlain(char c) const {
     return m_target == Target::Bare || (c != '\\' && c != '\'' && c != '\r' && !MayStartUnicodeLineEnd(c));
 }
 
-// Only a quoted string needs them escaped: a bare value never holds one.
-std::string_view ValueNormaliser::UnicodeLineEndAt(std::string_view text, std::size_t& length) const {
-    if (m_target != Target::SingleQuoted || !MayStartUnicodeLineEnd(text.front())) return {};
-    return UnicodeLineEndEscape(text, length);
+// Written as its escape, the character is text like any other: no step rewrites it.
+bool ValueNormaliser::PutUnicodeLineEnd(std::string_view text, std::size_t& at) {
+    std::size_t length = 0;
+    const std::string_view escape = UnicodeLineEndEscape(text.substr(at), length);
+    if (escape.empty()) return false;
+    PutPlainRun(escape);
+    at += length;
+    return true;
 }
 
 // The same as passing each byte through the steps, without the per-byte work.

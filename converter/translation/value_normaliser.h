@@ -23,7 +23,7 @@ public:
 
 private:
     bool IsPlain(char c) const;
-    std::string_view UnicodeLineEndAt(std::string_view text, std::size_t& length) const;
+    bool PutUnicodeLineEnd(std::string_view text, std::size_t& at);
     void PutPlainRun(std::string_view run);
     void CollapseSpaces(char c);
     void ExpandSeparators(char c);

@@ -1,6 +1,9 @@
 #include "converter/translation/value_scan.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace brasswing {
 namespace {
@@ -15,8 +18,64 @@ bool IsSeparator(unsigned char c) { return c == ' ' || c == ',' || c == '\n'; }
 
 bool IsSignificant(unsigned char c) { return !IsBlank(c) && c != ','; }
 
-bool IsNumericSetMember(unsigned char c) {
-    return (c >= '0' && c <= '9') || IsBlank(c) || c == ',' || c == '.' || c == '-' || c == 'e' || c == 'E';
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// A blank or a comma: what stands between the numbers of a list.
+bool IsDelimiter(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == ','; }
+
+// Eight bytes at a time where eight remain: values run to tens of megabytes.
+[[gnu::always_inline]] inline const char* SkipDigits(const char* p, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        // Nonzero in each byte that is no digit: its high nibble is not 3, or
+        // adding 6 carries it out of 3 (the bytes 0x3A to 0x3F).
+        const std::uint64_t notDigit = ((word & 0xF0 * kOnes) ^ 0x30 * kOnes) |
+                                       (((word + 0x06 * kOnes) & 0xF0 * kOnes) ^ 0x30 * kOnes);
+        const std::uint64_t marked = (((notDigit & 0x7F * kOnes) + 0x7F * kOnes) | notDigit) & 0x80 * kOnes;
+        if (marked != 0) return p + (std::countr_zero(marked) >> 3);
+        p += 8;
+    }
+    while (p != end && IsDigit(*p)) ++p;
+    return p;
+}
+
+// Every token between delimiters is a decimal number:
+// -?(digits[.digits*]|.digits)([eE]-?digits)?
+// Anything else made of the same characters ("239.1.2.3", "1999-2003", a
+// lone "-") is text: written bare it would not compile or would compute.
+// Sets `separated` when a separator character stands among the first bytes
+// up to the scan limit.
+bool IsNumberList(std::string_view value, bool& separated) {
+    const char* p = value.data();
+    const char* const end = p + value.size();
+    const char* const head = p + std::min(value.size(), kScanLimit);
+    while (p != end) {
+        if (IsDelimiter(*p)) {
+            if (p < head && IsSeparator(static_cast<unsigned char>(*p))) separated = true;
+            ++p;
+            continue;
+        }
+        if (*p == '-') ++p;
+        const char* digits = p;
+        p = SkipDigits(p, end);
+        bool mantissa = p != digits;
+        if (p != end && *p == '.') {
+            digits = ++p;
+            p = SkipDigits(p, end);
+            mantissa = mantissa || p != digits;
+        }
+        if (!mantissa) return false;
+        if (p != end && (*p == 'e' || *p == 'E')) {
+            if (++p != end && *p == '-') ++p;
+            digits = p;
+            p = SkipDigits(p, end);
+            if (p == digits) return false;
+        }
+        if (p != end && !IsDelimiter(*p)) return false;
+    }
+    return true;
 }
 
 bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -25,23 +84,16 @@ bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 
 ValueFlags ScanValue(std::string_view value) {
     ValueFlags flags;
-    bool significantSeen = false;
-    const std::string_view head = value.substr(0, kScanLimit);
-    for (char ch : head) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsSeparator(c)) flags.separated = true;
-        if (!significantSeen && IsSignificant(c)) {
-            significantSeen = true;
-            flags.quoted = c == '"';
-        }
-        if (!IsNumericSetMember(c)) {
-            flags.numeric = false;
-            return flags;
-        }
+    flags.numeric = IsNumberList(value, flags.separated);
+    if (!flags.numeric) {
+        // The first significant byte comes no later than the first one outside
+        // the numeric set, where the scan would have ended.
+        const std::string_view head = value.substr(0, kScanLimit);
+        const auto first = std::find_if(head.begin(), head.end(),
+                                        [](char c) { return IsSignificant(static_cast<unsigned char>(c)); });
+        flags.quoted = first != head.end() && *first == '"';
+        flags.separated = false;
     }
-    const std::string_view rest = value.substr(head.size());
-    flags.numeric = std::all_of(rest.begin(), rest.end(),
-                                [](char c) { return IsNumericSetMember(static_cast<unsigned char>(c)); });
     return flags;
 }
 

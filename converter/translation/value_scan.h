@@ -6,9 +6,9 @@
 namespace brasswing {
 
 struct ValueFlags {
-    bool numeric = true;     // no character outside the numeric set
+    bool numeric = true;     // a list of decimal numbers: no other character, no other token
     bool quoted = false;     // the first significant character is a double quote
-    bool separated = false;  // a space, comma or line feed was met
+    bool separated = false;  // a numeric value: a space, comma or line feed was met
 };
 
 // Only the start of the value sets the flags; the rest can only clear numeric.

@@ -18,7 +18,8 @@ namespace fuzz {
     std::abort();
 }
 
-// Every string literal closes on its line and every bracket closes in order:
+// Every string literal closes on its line (the compiler ends one at U+0085,
+// U+2028 and U+2029 too) and every bracket closes in order:
 // a value that leaked a quote or a line break out of its escaping, or a
 // writer that lost a closing line, shows up here. Empty when the text holds.
 inline std::string LiteralShapeError(std::string_view text) {
@@ -32,6 +33,9 @@ inline std::string LiteralShapeError(std::string_view text) {
                 if (text[i] == '\n' || text[i] == '\r') return "escaped raw line break in a string literal";
             } else if (c == '\n' || c == '\r') {
                 return "raw line break in a string literal at byte " + std::to_string(i);
+            } else if (text.substr(i).starts_with("\xC2\x85") || text.substr(i).starts_with("\xE2\x80\xA8") ||
+                       text.substr(i).starts_with("\xE2\x80\xA9")) {
+                return "raw U+0085, U+2028 or U+2029 in a string literal at byte " + std::to_string(i);
             } else if (c == quote) {
                 quote = 0;
             }

@@ -55,14 +55,51 @@ TEST(WriteField, NumericEdgeCases) {
         {"point", "1,,,2", false, "point:[1,,2],\n"},  // one pass: three commas become two
         {"point", "1,,,,2", false, "point:[1,,2],\n"},
         {"radius", "5\t\t", false, "radius:5,\n"},      // tabs are blanks, not separators
-        {"radius", "-", false, "radius:-,\n"},          // no number, still bare: the compiler reports it
-        {"radius", "e", false, "radius:e,\n"},
-        {"radius", ".", false, "radius:.,\n"},
         {"point", "1\n     2", false, "point:[1,\n2],\n"},  // every space after a line feed goes
         {"point", "1  \n  2", false, "point:[1,\n2],\n"},   // the space before it is a comma, halved away
         {"gestureMap", "7", true, "gestureMap:[7]\n"},
         {"moodMap", "7", true, "moodMap:[7]\n"},
         {"hitPoint", "7", true, "hitPoint:[7]\n"},
+    });
+}
+
+// Made only of numeric-set characters, a value is numeric only when every
+// token between separators and blanks is a decimal number; otherwise it is
+// text, whatever it would compute to written bare.
+TEST(WriteField, OnlyListsOfDecimalNumbersAreNumeric) {
+    const std::string digits(120, '7');
+    ExpectLines({
+        {"address", "239.1.2.3", false, "address:'239.1.2.3',\n"},
+        {"description", "1999-2003", false, "description:'1999-2003',\n"},
+        {"radius", "-", false, "radius:'-',\n"},
+        {"radius", "e", false, "radius:'e',\n"},
+        {"radius", "E", true, "radius:'E'\n"},
+        {"radius", ".", false, "radius:'.',\n"},
+        {"radius", "-.", false, "radius:'-.',\n"},
+        {"radius", ".e1", false, "radius:'.e1',\n"},
+        {"radius", "1e", false, "radius:'1e',\n"},
+        {"radius", "1e-", false, "radius:'1e-',\n"},
+        {"radius", "1-", false, "radius:'1-',\n"},
+        {"radius", "--1", false, "radius:'--1',\n"},
+        {"radius", "1..2", false, "radius:'1..2',\n"},
+        {"radius", "1e5e5", false, "radius:'1e5e5',\n"},
+        {"radius", "1e5.5", false, "radius:'1e5.5',\n"},
+        {"radius", "e5", false, "radius:'e5',\n"},
+        {"point", "1 -1-1  2", false, "point:'1 -1-1 2',\n"},  // text keeps its blanks, runs collapsed
+        {"point", "1,-,2", false, "point:'1,-,2',\n"},
+        {"point", "0 1\n1.2.3", false, "point:'0 1,\\n1.2.3',\n"},
+        {"point", digits + " 5-", false, "point:'" + digits + " 5-',\n"},  // past the scan limit as well
+        // What stays numeric, written as before.
+        {"radius", "-1", false, "radius:-1,\n"},
+        {"radius", "1.", false, "radius:1.,\n"},
+        {"radius", ".5", false, "radius:.5,\n"},
+        {"radius", "-.5", false, "radius:-.5,\n"},
+        {"radius", "1.e5", false, "radius:1.e5,\n"},
+        {"radius", "-1.5E-10", false, "radius:-1.5E-10,\n"},
+        {"radius", "010", false, "radius:010,\n"},
+        {"point", "0 -0 -0.0", false, "point:[0,-0,-0.0],\n"},
+        {"point", "-1, .5,\t2e3", false, "point:[-1,.5,\t2e3],\n"},
+        {"point", "1 " + digits + " -1", false, "point:[1," + digits + ",-1],\n"},
     });
 }
 
