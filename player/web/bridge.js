@@ -192,6 +192,9 @@
       return browser.getActiveViewpoint() ?? null;
    }
 
+   // No viewpoint of the scene's own is bound: the layer's default stands.
+   const defaultViewBound = () => Boolean(activeViewpointNode()) && !browser.activeViewpoint;
+
    // A scene without a viewpoint of its own first shows all of itself, as
    // Show All does, but at once: the default viewpoint would stand wherever
    // the scene's author happened to build, often inside it. Show All's
@@ -202,11 +205,8 @@
       const layer = browser.getActiveLayer();
       const node  = activeViewpointNode();
 
-      if (!layer || !node || browser.activeViewpoint)
+      if (!layer || !defaultViewBound())
          return;
-
-      // Geometry has its bounds once the browser has built it, in a frame.
-      await nextFrame();
 
       node.transitionStop ?.();
       node.resetUserOffsets();
@@ -833,8 +833,18 @@
 
       const kept = await applyView(viewFrom(view));
 
-      if (!kept)
+      if (!kept && defaultViewBound())
+      {
+         // Geometry has its bounds once the browser has built it, in a
+         // frame, which shows nothing rather than the default view.
+         const style = canvas().style;
+
+         style.visibility = "hidden";
+
+         try { await nextFrame(); } finally { style.visibility = ""; }
+
          await fitWhenNoViewpointIsBound();
+      }
 
       await afterDrawn();
 
