@@ -41,10 +41,12 @@ void PlayerSession::RenewUsedPage() {
 void PlayerSession::ShowAgainInFreshPage() {
     if (box == nullptr) return;
     const std::filesystem::path scene = page->ScenePath();
+    std::vector<Problem> told = page->Told();
     EndPage();
     // The spare's web process started before the driver was told to draw another way.
     PagePool::DropSpare();
     ShowFreshPage();
+    page->SkipRepeatsOf(std::move(told));
     page->Load(scene, openUpdates);
 }
 

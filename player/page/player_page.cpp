@@ -476,6 +476,12 @@ void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
 }
 
 void PlayerPage::Tell(Problem problem) {
+    const auto repeat = std::find(m_toldBefore.begin(), m_toldBefore.end(), problem);
+    if (repeat != m_toldBefore.end()) {
+        m_toldBefore.erase(repeat);
+        return;
+    }
+    if (m_told.size() < kToldKept) m_told.push_back(problem);
     if (const std::shared_ptr<ProblemCourier> courier = m_problems.lock()) courier->Post(std::move(problem));
 }
 

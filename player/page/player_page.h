@@ -73,6 +73,11 @@ public:
     void ShowAgainAfterDriverFailure(std::function<void()> showAgain) { m_showAgain = std::move(showAgain); }
     // Its driver failed and the scene went to a fresh page.
     bool ShowsAgain() const { return m_showsAgain; }
+    // What the page has told of its scene (the first kToldKept problems).
+    const std::vector<Problem>& Told() const { return m_told; }
+    // The scene shown again here says nothing twice: each of these, when
+    // found again, goes untold once.
+    void SkipRepeatsOf(std::vector<Problem> told) { m_toldBefore = std::move(told); }
 
     // The page may forget the object behind `handle`. Does not wait: it is
     // called as the object holding the handle goes, where no events may run.
@@ -93,6 +98,7 @@ public:
     // How long a call that lost its page waits to hear that the page's web
     // process has gone.
     static constexpr std::chrono::milliseconds kProcessEndBound{2000};
+    static constexpr std::size_t kToldKept = 256;
 
 private:
     explicit PlayerPage(bool online);
@@ -133,6 +139,8 @@ private:
     bool m_noticeAfterEnd = false;
     bool m_showsAgain = false;
     std::function<void()> m_showAgain;
+    std::vector<Problem> m_told;
+    std::vector<Problem> m_toldBefore;
     int m_loadNumber = 0;
     int m_openUpdates = 0;
     guint m_frameRateTimer = 0;

@@ -14,6 +14,8 @@ struct Problem {
     int line = 0;      // from 1; 0 when not known
     int column = 0;    // from 1; 0 when not known
     std::string text;
+
+    bool operator==(const Problem&) const = default;
 };
 
 }  // namespace player

@@ -64,6 +64,12 @@ Rgb PngPixel(const std::string& png, int x, int y) {
     return Rgb{static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]), static_cast<unsigned char>(rgb[2])};
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 bool Near(const Rgb& a, const Rgb& b) {
     return std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24;
 }
@@ -110,7 +116,8 @@ TEST_F(ArchiveScenes, ShowWithWhatTheirFolderLacksToldOncePerUrlField) {
         fs::copy_file(png, kArtifacts / (std::string(c.name) + ".png"), fs::copy_options::overwrite_existing);
         const Rgb seen = PngPixel(png, c.x, c.y);
         EXPECT_TRUE(Near(seen, c.colour)) << seen << " where " << c.colour << " was expected";
-        for (const std::string& line : c.told) EXPECT_NE(shot.err.find(line), std::string::npos) << shot.err;
+        // Once, also where the scene was shown again after its driver failed.
+        for (const std::string& line : c.told) EXPECT_EQ(Occurrences(shot.err, line), 1u) << line << shot.err;
         EXPECT_EQ(shot.err.find("Load failed"), std::string::npos) << shot.err;
         EXPECT_EQ(shot.err.find("Couldn't load URL"), std::string::npos) << shot.err;
     }
