@@ -4,6 +4,7 @@
 // object of this instance fails from then on; so does every object of a
 // page the instance has since put a fresh one in place of.
 
+#include "player/page/page_pool.h"
 #include "player/page/player_page.h"
 
 #include <gtk/gtk.h>
@@ -19,7 +20,7 @@ struct PlayerSession {
     // across the fresh page the load gets.
     int openUpdates = 0;
     // The pages shown from the next load on may fetch from the web.
-    bool online = false;
+    bool online = PagePool::LastTakenOnline();
     // Takes the problems of each page the control shows to the host.
     std::shared_ptr<ProblemCourier> problems = std::make_shared<ProblemCourier>();
 

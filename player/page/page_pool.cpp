@@ -15,6 +15,7 @@ std::shared_ptr<PlayerPage>& PagePool::Spare() {
 }
 
 std::shared_ptr<PlayerPage> PagePool::Take(bool online) {
+    s_lastOnline = online;
     std::shared_ptr<PlayerPage> page = std::move(Spare());
     Spare().reset();
     // A spare still starting is as good as a new page, and further along.

@@ -20,6 +20,9 @@ public:
     static void Give(std::shared_ptr<PlayerPage> page);
     // Ends the spare: its web process no longer starts as a new one would.
     static void DropSpare();
+    // Whether the page taken last might go online: a new control starts
+    // as the one before it went, so its first page is the one it keeps.
+    static bool LastTakenOnline() { return s_lastOnline; }
 
     // The spare is prepared this long after one is taken, so it does not
     // compete with the scene being loaded.
@@ -27,6 +30,7 @@ public:
 
 private:
     static std::shared_ptr<PlayerPage>& Spare();
+    static inline bool s_lastOnline = false;
     static void PrepareSpareLater(bool online);
 };
 
