@@ -204,6 +204,8 @@ void PlayerPage::Load(const std::filesystem::path& path, int openUpdates) {
     m_roots.scene = m_servedScene.parent_path();
     m_problemReader = ProblemReader(m_servedScene);
     m_loadedFiles.clear();
+    m_sceneCheck.reset();
+    m_inlineChecks.clear();
     m_error.clear();
     m_state = LoadState::Loading;
     ++m_loadNumber;
@@ -220,23 +222,26 @@ void PlayerPage::StartLoad() {
     m_loadPending = false;
     const std::string name = m_scenePath.filename().string();
     const std::string unreadable = UnreadableReason(m_scenePath);
-    const int number = m_loadNumber;
-    const auto settle = [weak = weak_from_this(), number](BridgeResult result) {
-        const auto self = weak.lock();
-        // A page that has stopped has said why; the call's failure only echoes it.
-        if (!self || self->m_loadNumber != number || result.ok || self->m_dead) return;
-        self->m_state = LoadState::Failed;
-        self->m_error = result.error;
-        Trace("failed", result.error);
-    };
+    const auto settle = SettleLoad(m_loadNumber);
     if (!unreadable.empty()) {
         Tell(m_problemReader.AboutScene(Severity::Error, unreadable));
         CallAsync("notice", {"Cannot show " + name, m_scenePath.string() + "\n" + unreadable}, {});
         settle(BridgeResult::Failure(m_scenePath.string() + ": " + unreadable));
         return;
     }
+    if (!IsXmlSceneFile(m_scenePath)) return LoadChecked(std::nullopt);
     // The page's parser would only say that it could not read the file.
-    if (const std::optional<XmlFault> fault = IsXmlSceneFile(m_scenePath) ? XmlFaultOf(m_servedScene) : std::nullopt) {
+    m_sceneCheck = std::make_unique<BackgroundXmlCheck>(m_servedScene, [this](std::optional<XmlFault> fault) {
+        m_sceneCheck.reset();
+        LoadChecked(std::move(fault));
+    });
+}
+
+void PlayerPage::LoadChecked(std::optional<XmlFault> fault) {
+    const std::string name = m_scenePath.filename().string();
+    const int number = m_loadNumber;
+    const auto settle = SettleLoad(number);
+    if (fault) {
         Problem problem = m_problemReader.AboutScene(Severity::Error, fault->reason, fault->line, fault->column);
         const std::string said = ProblemPlace(problem.file, problem.line, problem.column) + ": " + problem.text;
         Tell(std::move(problem));
@@ -251,6 +256,17 @@ void PlayerPage::StartLoad() {
               settle);
 }
 
+std::function<void(BridgeResult)> PlayerPage::SettleLoad(int number) {
+    return [weak = weak_from_this(), number](BridgeResult result) {
+        const auto self = weak.lock();
+        // A page that has stopped has said why; the call's failure only echoes it.
+        if (!self || self->m_loadNumber != number || result.ok || self->m_dead) return;
+        self->m_state = LoadState::Failed;
+        self->m_error = result.error;
+        Trace("failed", result.error);
+    };
+}
+
 void PlayerPage::ReleaseHandle(const std::string& handle) { CallAsync("release", {handle}, {}); }
 
 void PlayerPage::NoteServed(const std::filesystem::path& file) {
@@ -263,9 +279,13 @@ void PlayerPage::NoteServed(const std::filesystem::path& file) {
     // An Inline's XML, checked as it is served: the page's parser would
     // not say where it breaks.
     if (file == m_servedScene || !IsXmlSceneFile(file)) return;
-    if (const std::optional<XmlFault> fault = XmlFaultOf(file)) {
-        Tell({Severity::Error, m_problemReader.NameOf(file), fault->line, fault->column, fault->reason});
-    }
+    const int number = m_loadNumber;
+    m_inlineChecks.push_back(std::make_unique<BackgroundXmlCheck>(
+        file, [this, number, file](std::optional<XmlFault> fault) {
+            if (fault && number == m_loadNumber) {
+                Tell({Severity::Error, m_problemReader.NameOf(file), fault->line, fault->column, fault->reason});
+            }
+        }));
 }
 
 void PlayerPage::CallAsync(const std::string& name, const std::vector<std::string>& args,
@@ -282,7 +302,9 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
                               std::chrono::milliseconds bound) {
     // The wait lets anything happen, the release of this page included.
     const std::shared_ptr<PlayerPage> self = shared_from_this();
-    if (!WaitFor([this] { return m_ready || m_dead; }, bound)) {
+    // A call waits for the load it follows to reach the page: a scene file
+    // still being checked is not there yet.
+    if (!WaitFor([this] { return (m_ready && !m_sceneCheck) || m_dead; }, bound)) {
         return BridgeResult::Failure("The player did not start in time.");
     }
     if (m_dead) return BridgeResult::Failure("The player has stopped.");
@@ -371,6 +393,8 @@ bool PlayerPage::WaitFor(const std::function<bool()>& done, std::chrono::millise
 
 void PlayerPage::Retire() {
     m_roots.scene.clear();
+    m_sceneCheck.reset();
+    m_inlineChecks.clear();
     m_loadPending = false;
     if (m_heartbeatTimer != 0) g_source_remove(m_heartbeatTimer);
     m_heartbeatTimer = 0;

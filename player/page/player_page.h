@@ -5,6 +5,7 @@
 // files the running scene has read. A page outlives the control that shows
 // it: when the control goes, a healthy page waits for the next one.
 
+#include "background_xml_check.h"
 #include "bridge_result.h"
 #include "page_message.h"
 #include "problem_courier.h"
@@ -104,6 +105,9 @@ private:
     explicit PlayerPage(bool online);
     void Start();
     void StartLoad();
+    // The load once the scene file's XML check has answered.
+    void LoadChecked(std::optional<XmlFault> fault);
+    std::function<void(BridgeResult)> SettleLoad(int number);
     void CallAsync(const std::string& name, const std::vector<std::string>& args,
                    std::function<void(BridgeResult)> done);
     void OnMessage(const PageMessage& message);
@@ -151,6 +155,8 @@ private:
     std::string m_userView;
     std::weak_ptr<ProblemCourier> m_problems;
     ProblemReader m_problemReader{{}};
+    std::unique_ptr<BackgroundXmlCheck> m_sceneCheck;
+    std::vector<std::unique_ptr<BackgroundXmlCheck>> m_inlineChecks;  // of this load's Inlines
 };
 
 }  // namespace player

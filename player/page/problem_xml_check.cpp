@@ -6,7 +6,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <memory>
 #include <unistd.h>
@@ -32,6 +31,29 @@ struct ParserFree {
     void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
 };
 
+// The file's text as the parser asks for it, until the check is stopped.
+struct Source {
+    gzFile file;
+    const std::function<bool()>& stopped;
+    bool failed = false;
+    std::optional<XmlFault> fault;
+};
+
+// The parser goes on after some faults; the first one is the author's.
+void NoteFault(void* context, xmlErrorPtr error) {
+    auto& source = *static_cast<Source*>(context);
+    if (error == nullptr || error->level < XML_ERR_ERROR || source.fault) return;
+    source.fault = XmlFault{error->line, error->int2, Trimmed(error->message)};
+    if (error->ctxt != nullptr) xmlStopParser(static_cast<xmlParserCtxtPtr>(error->ctxt));
+}
+
+int ReadSource(void* context, char* buffer, int length) {
+    auto& source = *static_cast<Source*>(context);
+    const int count = source.stopped && source.stopped() ? -1 : gzread(source.file, buffer, static_cast<unsigned>(length));
+    if (count < 0) source.failed = true;
+    return count;
+}
+
 }  // namespace
 
 bool IsXmlSceneFile(const std::filesystem::path& file) {
@@ -41,7 +63,7 @@ bool IsXmlSceneFile(const std::filesystem::path& file) {
     return extension == ".x3d" || extension == ".x3dz";
 }
 
-std::optional<XmlFault> XmlFaultOf(const std::filesystem::path& file) {
+std::optional<XmlFault> XmlFaultOf(const std::filesystem::path& file, const std::function<bool()>& stopped) {
     std::string why;
     const int fd = OpenRegularFile(file, why);
     if (fd < 0) return std::nullopt;
@@ -51,23 +73,20 @@ std::optional<XmlFault> XmlFaultOf(const std::filesystem::path& file) {
         ::close(fd);
         return std::nullopt;
     }
-    // No handlers: nothing is built, only the syntax is followed.
+    Source source{input.get(), stopped, false, std::nullopt};
+    // No handlers: nothing is built, only the syntax is followed. The parser
+    // pulls the text as it goes: fed in pieces, it looked for the end of a
+    // comment or attribute from its start again at every piece.
     xmlSAXHandler nothing{};
     nothing.initialized = XML_SAX2_MAGIC;
+    nothing.serror = &NoteFault;
     const std::unique_ptr<xmlParserCtxt, ParserFree> parser(
-        xmlCreatePushParserCtxt(&nothing, nullptr, nullptr, 0, file.c_str()));
+        xmlCreateIOParserCtxt(&nothing, &source, &ReadSource, nullptr, &source, XML_CHAR_ENCODING_NONE));
     if (!parser) return std::nullopt;
     xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    std::array<char, 1 << 16> buffer{};
-    for (;;) {
-        const int count = gzread(input.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (count < 0) return std::nullopt;
-        if (xmlParseChunk(parser.get(), buffer.data(), count, count == 0 ? 1 : 0) != 0 || count == 0) break;
-    }
-    if (parser->wellFormed) return std::nullopt;
-    const xmlError* error = xmlCtxtGetLastError(parser.get());
-    if (error == nullptr) return XmlFault{0, 0, "The XML is not well-formed."};
-    return XmlFault{error->line, error->int2, Trimmed(error->message)};
+    xmlParseDocument(parser.get());
+    if (source.failed || parser->wellFormed) return std::nullopt;
+    return source.fault.value_or(XmlFault{0, 0, "The XML is not well-formed."});
 }
 
 }  // namespace player

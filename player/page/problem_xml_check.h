@@ -5,6 +5,7 @@
 // and without expanding entities; gzip is inflated as it is read.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,8 @@ struct XmlFault {
 bool IsXmlSceneFile(const std::filesystem::path& file);
 
 // The first fault of the file's XML; nothing when it is well-formed or
-// cannot be read (its reader says why).
-std::optional<XmlFault> XmlFaultOf(const std::filesystem::path& file);
+// cannot be read (its reader says why), or when `stopped` says so before
+// the end. Time and memory grow with the file's size, not faster.
+std::optional<XmlFault> XmlFaultOf(const std::filesystem::path& file, const std::function<bool()>& stopped = {});
 
 }  // namespace player
