@@ -18,6 +18,38 @@
 
    const post = (kind, text = "", load = undefined) => send({ kind, text: String(text), load, key });
 
+   // ----- Entities: every XML text the page parses is checked first, the
+   // texts that never were files included (a data: url, a script's
+   // createX3DFromString): the parser would expand entities without bound.
+   // Taken now, before any scene runs, and fixed in place. -----
+
+   const entityRefusal = globalThis.pelorinEntityRefusal;
+
+   delete globalThis.pelorinEntityRefusal;
+
+   {
+      const parseFromString = DOMParser.prototype.parseFromString;
+
+      Object.defineProperty(DOMParser.prototype, "parseFromString",
+      {
+         value: function (text, type)
+         {
+            // HTML is parsed without a DOCTYPE's declarations.
+            const refusal = String(type).toLowerCase() === "text/html" ? "" : entityRefusal(text);
+
+            if (refusal)
+            {
+               post("refused", `An XML text was not parsed: ${refusal}`);
+               throw new DOMException(refusal, "SyntaxError");
+            }
+
+            return parseFromString.call(this, text, type);
+         },
+         writable: false,
+         configurable: false,
+      });
+   }
+
    const canvas = () => document.querySelector("x3d-canvas");
 
    // ----- The author's console: what X_ITE and the scene's scripts say

@@ -5,12 +5,14 @@
 #include "player/page/entity_check.h"
 #include "player/page/xml_prolog_scan.h"
 
+#include "tests/previewer/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,28 @@ TEST(EntityCheck, TheSameWhenTheTextComesByteByByte) {
         for (const char byte : c.text) scan.Feed(std::string_view(&byte, 1));
         EXPECT_EQ(scan.Finish() == XmlPrologScan::Outcome::DeclaresEntities, c.refused) << c.name;
     }
+}
+
+// The page checks the texts it parses with a check of its own, in
+// JavaScript: it decides as this one does.
+TEST(EntityCheck, ThePagesCheckOfTextsDecidesTheSame) {
+    TempDir dir;
+    std::vector<std::string> command{NODE_PROGRAM, PAGE_ENTITY_CHECK_RUNNER, PAGE_ENTITY_CHECK_JS};
+    std::string expected;
+    for (const PrologCase& c : kPrologs) {
+        const std::string file = dir / std::to_string(command.size());
+        WriteFile(file, c.text);
+        command.push_back(file);
+        expected += std::string(c.refused ? "refused" : "taken") + " " + c.name + "\n";
+    }
+    const testing_support::Finished run = testing_support::RunProgram(command);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string decided;
+    std::size_t line = 0;
+    for (std::size_t at = 0; at < run.out.size(); at = run.out.find('\n', at) + 1) {
+        decided += run.out.substr(at, run.out.find('\n', at) - at) + " " + kPrologs[line++].name + "\n";
+    }
+    EXPECT_EQ(decided, expected);
 }
 
 void WriteGzip(const std::string& path, const std::string& text, const char* mode = "wb") {

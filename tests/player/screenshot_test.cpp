@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -199,10 +201,11 @@ TEST_F(Screenshot, GivesUpAtTheTimeOut) {
     EXPECT_FALSE(fs::exists(png));
 }
 
-// Scenes that once stopped the window for good or for minutes: files that
-// never end when opened, XML that took its check minutes. The run ends
-// with the scene's problems said, well within the bound of Run.
-class StallingInput : public Screenshot {
+// Scenes that once stopped the window for good or for minutes, or took
+// gigabytes: files that never end when opened, XML that took its check
+// minutes, entities in texts that never were files. The run ends with the
+// scene's problems said, well within the bound of Run.
+class HostileInput : public Screenshot {
 protected:
     void SetUp() override {
         Screenshot::SetUp();
@@ -211,7 +214,7 @@ protected:
     std::string InScene(const std::string& name) const { return m_dir / ("scene/" + name); }
 };
 
-TEST_F(StallingInput, NamedPipesInTheScenesFolderAreRefusedWithoutWaitingOnThem) {
+TEST_F(HostileInput, NamedPipesInTheScenesFolderAreRefusedWithoutWaitingOnThem) {
     for (const char* pipe : {"pipe.x3d", "pipe.png", "pipe.txt"}) {
         ASSERT_EQ(::mkfifo(InScene(pipe).c_str(), 0600), 0) << pipe;
     }
@@ -231,6 +234,83 @@ function initialize () { print (new URL ("pipe.txt", Browser .currentScene .worl
                              "pipe.txt: not a regular file"}) {
         EXPECT_NE(run.err.find(pipe), std::string::npos) << run.err;
     }
+}
+
+TEST_F(HostileInput, HugeCommentsAndAttributesAreCheckedWithoutStoppingTheWindow) {
+    // Compressed, so the test writes little; checked inflated, 200 MB each.
+    const std::string filler(1 << 20, 'a');
+    const struct {
+        const char* name;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"comment.x3d.gz", "<X3D><Scene><!--", "--><Shape></Scene></X3D>\n"},
+        {"attribute.x3d.gz", "<X3D><Scene><WorldInfo info='", "'/><Shape></Scene></X3D>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gzFile packed = gzopen(InScene(c.name).c_str(), "wb1");
+        ASSERT_NE(packed, nullptr);
+        gzputs(packed, c.before);
+        for (int megabytes = 0; megabytes < 200; ++megabytes) {
+            gzwrite(packed, filler.data(), static_cast<unsigned>(filler.size()));
+        }
+        gzputs(packed, c.after);
+        ASSERT_EQ(gzclose(packed), Z_OK);
+        const Finished run = Run({"--timeout", "30", "--screenshot", Out("huge.png"), InScene(c.name)});
+        ASSERT_NE(run.status, -1) << "the previewer did not end: " << run.err;
+        EXPECT_EQ(run.status, 1);
+        // The fault after the huge part, at its place.
+        EXPECT_NE(run.err.find(std::string(c.name) + ":1:"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Shape"), std::string::npos) << run.err;
+        fs::remove(InScene(c.name));
+    }
+}
+
+// Every character but letters and digits as %XX, for a data: url.
+std::string PercentEncoded(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0) {
+            encoded += c;
+        } else {
+            encoded += {'%', kHex[byte >> 4], kHex[byte & 15]};
+        }
+    }
+    return encoded;
+}
+
+TEST_F(HostileInput, EntitiesInADataUrlOrAScriptsSceneTextAreRefusedAndTheRestShows) {
+    // Small enough to do no harm where it is expanded: 10 MB.
+    std::string laughs = "<!DOCTYPE X3D [<!ENTITY l0 'lollollol!'>";
+    for (int level = 1; level <= 6; ++level) {
+        std::string expansion;
+        for (int i = 0; i < 10; ++i) expansion += "&l" + std::to_string(level - 1) + ";";
+        laughs += "<!ENTITY l" + std::to_string(level) + " '" + expansion + "'>";
+    }
+    laughs += "]><X3D><Scene><WorldInfo title='&l6;'/></Scene></X3D>";
+    const std::string box = "<X3D><Scene><Shape><Appearance><Material diffuseColor='1 0 0'/></Appearance><Box/></Shape>"
+                            "</Scene></X3D>";
+    std::string script;
+    for (const char c : laughs) script += c == '\'' ? std::string("\\'") : std::string(1, c);
+    WriteFile(InScene("scene.x3d"), "<X3D profile='Immersive' version='3.3'><Scene>\n"
+                                    "<Background skyColor='0 0 1'/>\n"
+                                    "<Inline url='\"data:model/x3d+xml," + PercentEncoded(laughs) + "\"'/>\n"
+                                    "<Inline url='\"data:model/x3d+xml," + PercentEncoded(box) + "\"'/>\n"
+                                    "<Script><![CDATA[ecmascript:\n"
+                                    "function initialize () { Browser .createX3DFromString ('" + script + "'); }\n"
+                                    "]]></Script>\n"
+                                    "</Scene></X3D>\n");
+    const std::string png = Out("entities.png");
+    const Finished run = Run({"--timeout", "60", "--geometry", "200x150", "--screenshot", png, InScene("scene.x3d")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string refused = "An XML text was not parsed: Its DOCTYPE declares XML entities";
+    const std::size_t first = run.err.find(refused);
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(refused, first + 1), std::string::npos) << "both texts: " << run.err;
+    EXPECT_TRUE(Looks(PngPixel(png, 100, 75), kRed)) << PngPixel(png, 100, 75);
 }
 
 }  // namespace
