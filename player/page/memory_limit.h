@@ -29,6 +29,10 @@ inline constexpr double kConservativeShare = 0.5;
 inline constexpr double kStrictShare = 0.75;
 inline constexpr double kKillShare = 1.0;
 inline constexpr double kMemoryPollSeconds = 1.0;
+// How often the component looks at each web process's memory from outside,
+// in milliseconds: a page allocating at full speed gains a few hundred
+// megabytes in that time.
+inline constexpr unsigned kMemoryWatchMs = 200;
 
 // The limit on a machine with `physicalBytes` of memory, given the value
 // stored in the hive (its bytes), if any.

@@ -5,11 +5,14 @@
 #include "page_message.h"
 #include "printable_text.h"
 #include "problem_xml_check.h"
+#include "process_memory.h"
 #include "regular_file.h"
 #include "web_context.h"
 #include "web_process_stderr.h"
+#include "web_process_watch.h"
 
 #include "player/state/view_memory.h"
+#include "player/web_process/process_report.h"
 #include "platform/install_layout.h"
 
 #include <algorithm>
@@ -25,6 +28,7 @@ namespace player {
 namespace {
 
 constexpr const char* kChannel = "pelorin";
+constexpr const char* kOutOfMemory = "The player ran out of memory and stopped.";
 
 std::string Property(JSCValue* object, const char* name) {
     JSCValue* property = jsc_value_object_get_property(object, name);
@@ -148,6 +152,7 @@ std::shared_ptr<PlayerPage> PlayerPage::Create(bool online) {
 PlayerPage::PlayerPage(bool online) : m_online(online), m_roots{PlayerFiles() / "web", PlayerFiles() / "x_ite", {}} {}
 
 PlayerPage::~PlayerPage() {
+    WebProcessWatch::Instance().Forget(this);
     if (m_frameRateTimer != 0) g_source_remove(m_frameRateTimer);
     if (m_heartbeatTimer != 0) g_source_remove(m_heartbeatTimer);
     PlayerWebContext::Instance().Forget(m_view);
@@ -181,6 +186,7 @@ void PlayerPage::Start() {
     webkit_web_view_set_background_color(m_view, &black);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&PlayerPage::OnWebProcessTerminated), this);
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(&PlayerPage::OnDecidePolicy), this);
+    g_signal_connect(m_view, "user-message-received", G_CALLBACK(&PlayerPage::OnUserMessage), this);
     PlayerWebContext::Instance().Serve(m_view, this);
     if (m_online) {
         // A web server answers the page's fetches without the headers that
@@ -332,6 +338,18 @@ void PlayerPage::EndUnanswering(std::chrono::milliseconds bound) {
     m_error = "The scene's script did not return within " + std::to_string(seconds) + " s";
     Tell(m_problemReader.AboutScene(Severity::Error, m_error + "; the player was stopped"));
     Trace("failed", m_error);
+    EndWebProcess();
+}
+
+void PlayerPage::EndOverMemory() {
+    if (m_dead) return;
+    m_error = kOutOfMemory;
+    Tell(m_problemReader.AboutScene(Severity::Error, m_error));
+    Trace("failed", m_error);
+    EndWebProcess();
+}
+
+void PlayerPage::EndWebProcess() {
     m_state = LoadState::Failed;
     m_dead = true;
     m_loadPending = false;
@@ -466,6 +484,7 @@ void PlayerPage::TraceFrameRate() {
 }
 
 void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
+    WebProcessWatch::Instance().Forget(this);
     // Ended on purpose: said once it is gone, where there is something to say.
     if (m_endedByUs) {
         if (std::exchange(m_noticeAfterEnd, false)) {
@@ -479,7 +498,7 @@ void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
     const std::optional<std::string> driverFailure =
         reason == WEBKIT_WEB_PROCESS_CRASHED ? WebProcessStderr::Instance().TakeDriverFailure() : std::nullopt;
     if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
-        m_error = "The player ran out of memory and stopped.";
+        m_error = kOutOfMemory;
     } else if (driverFailure) {
         m_error = "The graphics driver failed while drawing the scene: " + PrintableText(*driverFailure);
     } else {
@@ -519,6 +538,18 @@ void PlayerPage::ShowNotice(const std::string& title, const std::string& text) {
 void PlayerPage::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
     const std::optional<PageMessage> message = ReadPageMessage(webkit_javascript_result_get_js_value(result));
     if (message) static_cast<PlayerPage*>(self)->OnMessage(*message);
+}
+
+// Each web process the page has tells which it is, before the page runs
+// anything: from then on its memory is watched.
+gboolean PlayerPage::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
+    if (g_strcmp0(webkit_user_message_get_name(message), kProcessReportMessage) != 0) return FALSE;
+    GVariant* parameters = webkit_user_message_get_parameters(message);
+    if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_INT64)) return TRUE;
+    const auto pid = static_cast<pid_t>(g_variant_get_int64(parameters));
+    auto* page = static_cast<PlayerPage*>(self);
+    if (IsOwnWebProcess(pid)) WebProcessWatch::Instance().Watch(page, pid, [page] { page->EndOverMemory(); });
+    return TRUE;
 }
 
 void PlayerPage::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {

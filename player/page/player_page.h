@@ -118,11 +118,16 @@ private:
     // A page whose script does not return takes every later call with it:
     // its web process is ended and the view says why.
     void EndUnanswering(std::chrono::milliseconds bound);
+    // A page whose web process holds more than the memory limit is ended
+    // at once, whatever the process is doing.
+    void EndOverMemory();
+    void EndWebProcess();
     void StartHeartbeat();
     void Beat();
     void TraceFrameRate();
 
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+    static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);

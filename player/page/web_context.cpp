@@ -5,6 +5,9 @@
 #include "served_file.h"
 #include "web_process_stderr.h"
 
+#include "platform/install_layout.h"
+#include "player/web_process/process_report.h"
+
 #include <gio/gio.h>
 #include <gio/gunixinputstream.h>
 
@@ -70,6 +73,11 @@ PlayerWebContext::PlayerWebContext() : m_context(NewContext()) {
     const gchar* languages[] = {"en-US", nullptr};
     webkit_web_context_set_preferred_languages(m_context, languages);
     webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    // Each web process tells its pages' views which process it is, so
+    // their memory can be watched from here (WebProcessWatch).
+    static const char anchor = 0;
+    webkit_web_context_set_web_extensions_directory(
+        m_context, platform::PathFromFileHolding(&anchor, kWebProcessFolder).c_str());
     webkit_web_context_register_uri_scheme(m_context, std::string(kSchemeName).c_str(), &OnSchemeRequest, this,
                                            nullptr);
 }
