@@ -43,7 +43,9 @@ struct Source {
 void NoteFault(void* context, xmlErrorPtr error) {
     auto& source = *static_cast<Source*>(context);
     if (error == nullptr || error->level < XML_ERR_ERROR || source.fault) return;
-    source.fault = XmlFault{error->line, error->int2, Trimmed(error->message)};
+    // Past 2^31 lines, or characters on a line, the parser's count wraps: no place then.
+    const int line = std::max(error->line, 0);
+    source.fault = XmlFault{line, line > 0 ? std::max(error->int2, 0) : 0, Trimmed(error->message)};
     if (error->ctxt != nullptr) xmlStopParser(static_cast<xmlParserCtxtPtr>(error->ctxt));
 }
 

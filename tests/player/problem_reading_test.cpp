@@ -133,6 +133,22 @@ TEST(XmlCheck, FaultsOfXmlSceneFilesWithTheirPlace) {
     EXPECT_NE(inflated->reason.find("redefined"), std::string::npos) << inflated->reason;
 }
 
+TEST(XmlCheck, AFaultPastTwoGigabytesOnItsLineHasNoColumn) {
+    const TempDir dir;
+    const std::string packed = dir / "long.x3d.gz";
+    gzFile gz = gzopen(packed.c_str(), "wb1");
+    gzputs(gz, "<X3D><Scene><!--");
+    const std::string filler(16 << 20, 'a');
+    for (int i = 0; i < 129; ++i) gzwrite(gz, filler.data(), static_cast<unsigned>(filler.size()));
+    gzputs(gz, "--><Shape></Scene></X3D>\n");
+    gzclose(gz);
+    const auto fault = player::XmlFaultOf(packed);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->line, 1);
+    EXPECT_EQ(fault->column, 0) << "not a wrapped count";
+    EXPECT_NE(fault->reason.find("Shape"), std::string::npos) << fault->reason;
+}
+
 TEST(XmlCheck, OnlyXmlEncodingsAreChecked) {
     const struct {
         const char* name;
