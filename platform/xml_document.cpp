@@ -77,6 +77,13 @@ std::string XmlAttribute::Name() const {
     return {};
 }
 
+bool XmlAttribute::HasName(std::string_view name) const {
+    if (m_attr != nullptr && m_attr->ns == nullptr && m_attr->name != nullptr) {
+        return name == reinterpret_cast<const char*>(m_attr->name);
+    }
+    return Name() == name;
+}
+
 XmlText XmlAttribute::Value() const {
     if (m_ns != nullptr) return XmlText(std::string_view(reinterpret_cast<const char*>(m_ns->href)));
     if (m_attr == nullptr || m_attr->children == nullptr) return {};
@@ -126,7 +133,7 @@ XmlAttribute XmlNode::FirstAttribute() const {
 
 XmlAttribute XmlNode::FindAttribute(std::string_view name) const {
     for (XmlAttribute attr = FirstAttribute(); attr; attr = attr.Next()) {
-        if (attr.Name() == name) return attr;
+        if (attr.HasName(name)) return attr;
     }
     return {};
 }

@@ -53,6 +53,8 @@ public:
     explicit operator bool() const { return m_attr != nullptr || m_ns != nullptr; }
     // Qualified name, "prefix:local" when the attribute has a namespace prefix.
     std::string Name() const;
+    // Name() == name, without making the name for an attribute with no prefix.
+    bool HasName(std::string_view name) const;
     // Valid while the document lives.
     XmlText Value() const;
     XmlAttribute Next() const;

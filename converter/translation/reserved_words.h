@@ -19,6 +19,8 @@ inline constexpr std::string_view kReservedWords[] = {
 };
 
 inline bool IsReservedWord(std::string_view name) {
+    // Each is 2 to 10 lower-case letters: most names need no look at the list.
+    if (name.size() < 2 || name.size() > 10 || name[0] < 'a' || name[0] > 'z') return false;
     return std::find(std::begin(kReservedWords), std::end(kReservedWords), name) != std::end(kReservedWords);
 }
 

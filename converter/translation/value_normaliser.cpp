@@ -17,6 +17,12 @@ void ValueNormaliser::Write(std::string_view trimmed) {
         if (end > i) {
             PutPlainRun(trimmed.substr(i, end - i));
             i = end;
+            // The usual separator, one space between two plain runs, rewritten
+            // as the steps would with nothing pending.
+            if (i + 1 < trimmed.size() && trimmed[i] == ' ' && IsPlain(trimmed[i + 1])) {
+                m_block.push_back(m_numeric ? ',' : ' ');
+                ++i;
+            }
         } else if (MayStartUnicodeLineEnd(trimmed[i]) && PutUnicodeLineEnd(trimmed, i)) {
             // Only a quoted string stops its plain runs there: a bare value never holds one.
         } else {

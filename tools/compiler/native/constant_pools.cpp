@@ -41,10 +41,7 @@ std::uint32_t ConstantPools::String(std::string_view utf8) {
 std::uint32_t ConstantPools::Int(std::int32_t value) {
     CheckRoom(m_ints.size());
     const auto fresh = static_cast<std::uint32_t>(m_ints.size() + 1);
-    const auto hash = [](std::int32_t v) { return MixBits(static_cast<std::uint32_t>(v)); };
-    const std::uint32_t index = m_intTable.FindOrAdd(
-        hash(value), fresh, [&](std::uint32_t i) { return m_ints[i - 1] == value; },
-        [&](std::uint32_t i) { return hash(m_ints[i - 1]); });
+    const std::uint32_t index = m_intTable.FindOrAdd(static_cast<std::uint32_t>(value), fresh);
     if (index == fresh) m_ints.push_back(value);
     return index;
 }
@@ -53,10 +50,7 @@ std::uint32_t ConstantPools::Double(double value) {
     CheckRoom(m_doubles.size());
     const auto fresh = static_cast<std::uint32_t>(m_doubles.size() + 1);
     // By bit pattern: -0 and 0 are different entries.
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    const std::uint32_t index = m_doubleTable.FindOrAdd(
-        MixBits(bits(value)), fresh, [&](std::uint32_t i) { return bits(m_doubles[i - 1]) == bits(value); },
-        [&](std::uint32_t i) { return MixBits(bits(m_doubles[i - 1])); });
+    const std::uint32_t index = m_doubleTable.FindOrAdd(std::bit_cast<std::uint64_t>(value), fresh);
     if (index == fresh) m_doubles.push_back(value);
     return index;
 }

@@ -4,6 +4,7 @@
 // entry, so stored entries count from 1.
 
 #include "interning_table.h"
+#include "number_interning_table.h"
 
 #include <cstdint>
 #include <string>
@@ -29,8 +30,8 @@ private:
     std::vector<std::int32_t> m_ints;
     std::vector<double> m_doubles;
     InterningTable m_stringTable;
-    InterningTable m_intTable;
-    InterningTable m_doubleTable;
+    NumberInterningTable<std::uint32_t> m_intTable;
+    NumberInterningTable<std::uint64_t> m_doubleTable;
 };
 
 }  // namespace native

@@ -1,8 +1,8 @@
 #pragma once
 // An open-addressing set of pool indices, each slot 8 bytes: the index and
 // 32 bits of its entry's hash, so a probe rarely has to look at the pool
-// itself. Interning the millions of distinct numbers of a large scene costs
-// little beside the pool. The pool hashes and compares its own entries.
+// itself. The pool hashes and compares its own entries (strings; numbers,
+// which fit in a slot, have a table of their own).
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // for values such as "1-2", as the runtime ends up holding them.
 
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace native {
 
@@ -13,6 +13,6 @@ namespace native {
 // are decimal, as in AS3. The value is the subtraction from left to right in
 // double arithmetic, which the full compiler folds the same way. Nothing when
 // `text` has another form.
-std::optional<double> NumberChainValue(const std::string& text);
+std::optional<double> NumberChainValue(std::string_view text);
 
 }  // namespace native

@@ -115,9 +115,7 @@ private:
             ReadQuoted(m_in, c, m_text);
             m_code.PushString(m_text);
         } else if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-            m_text.clear();
-            while (IsNumberByte(m_in.Peek())) m_text.push_back(static_cast<char>(m_in.Next()));
-            const std::optional<double> value = NumberChainValue(m_text);
+            const std::optional<double> value = NumberChainValue(m_in.TakeWhile(IsNumberByte, m_text));
             if (!value || IsWordByte(m_in.Peek())) throw Refusal("a number that is no plain decimal");
             m_code.PushNumber(*value);
         } else {

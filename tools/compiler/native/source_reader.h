@@ -35,6 +35,29 @@ public:
     }
     bool Failed() const { return m_failed; }
 
+    // Consumes the bytes from here on that `accept` takes and returns them: a
+    // view into the buffer, or `spill` holding them when they cross its end.
+    template <typename Accept>
+    std::string_view TakeWhile(Accept accept, std::string& spill) {
+        std::size_t end = m_pos;
+        while (end < m_size && accept(static_cast<unsigned char>(m_buffer[end]))) ++end;
+        if (end < m_size) {
+            const std::string_view run(m_buffer.get() + m_pos, end - m_pos);
+            m_pos = end;
+            return run;
+        }
+        spill.assign(m_buffer.get() + m_pos, end - m_pos);
+        m_pos = end;
+        while (Fill()) {
+            end = 0;
+            while (end < m_size && accept(static_cast<unsigned char>(m_buffer[end]))) ++end;
+            spill.append(m_buffer.get(), end);
+            m_pos = end;
+            if (end < m_size) break;
+        }
+        return spill;
+    }
+
 private:
     bool Fill() {
         m_pos = 0;

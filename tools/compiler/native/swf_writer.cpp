@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace native {
 
@@ -24,6 +24,8 @@ enum Tag : std::uint16_t {
     kSymbolClass = 76,
 };
 constexpr std::uint32_t kLazyInitialize = 1;
+constexpr int kFastLevel = 1;
+constexpr int kDefaultLevel = 6;
 
 void PutTagHeader(std::string& out, Tag tag, std::size_t length, bool longForm = false) {
     if (length >= 0x3F || longForm) {
@@ -39,50 +41,22 @@ void PutTag(std::string& out, Tag tag, std::string_view body) {
     out.append(body);
 }
 
-class DeflateFile {
-public:
-    explicit DeflateFile(std::FILE* out, int level) : m_out(out), m_buffer(new char[kBufferSize]) {
-        if (deflateInit(&m_stream, level) != Z_OK) throw std::runtime_error("zlib failed to start");
-    }
-    ~DeflateFile() { deflateEnd(&m_stream); }
-    DeflateFile(const DeflateFile&) = delete;
-    DeflateFile& operator=(const DeflateFile&) = delete;
-
-    void Write(std::string_view bytes) {
-        // zlib takes at most 4 GB a call.
-        while (!bytes.empty()) {
-            const std::size_t n = std::min<std::size_t>(bytes.size(), 1u << 30);
-            Run(bytes.substr(0, n), Z_NO_FLUSH);
-            bytes.remove_prefix(n);
-        }
-    }
-    void Finish() { Run({}, Z_FINISH); }
-    std::uint64_t Written() const { return m_written; }
-
-private:
-    void Run(std::string_view bytes, int flush) {
-        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-        m_stream.avail_in = static_cast<uInt>(bytes.size());
-        int status;
-        do {
-            m_stream.next_out = reinterpret_cast<Bytef*>(m_buffer.get());
-            m_stream.avail_out = static_cast<uInt>(kBufferSize);
-            status = deflate(&m_stream, flush);
-            if (status == Z_STREAM_ERROR) throw std::runtime_error("zlib failed");
-            const std::size_t produced = kBufferSize - m_stream.avail_out;
-            if (std::fwrite(m_buffer.get(), 1, produced, m_out) != produced) throw std::runtime_error("write failed");
-            m_written += produced;
-        } while (m_stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-    }
-
-    // Uninitialised: only what zlib writes is touched.
-    static constexpr std::size_t kBufferSize = 1 << 18;
-
-    std::FILE* m_out;
-    std::unique_ptr<char[]> m_buffer;
-    z_stream m_stream{};
-    std::uint64_t m_written = 0;
+struct CompressorFree {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
+
+// The whole body is in memory already: libdeflate compresses it in one call,
+// at two to three times zlib's speed for the same size.
+std::string Compressed(const std::string& body, int level) {
+    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(level));
+    if (!compressor) throw std::runtime_error("the compressor failed to start");
+    std::string packed(libdeflate_zlib_compress_bound(compressor.get(), body.size()), '\0');
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor.get(), body.data(), body.size(), packed.data(), packed.size());
+    if (size == 0) throw std::runtime_error("the compressor failed");
+    packed.resize(size);
+    return packed;
+}
 
 }  // namespace
 
@@ -121,15 +95,17 @@ std::uint64_t WriteSwf(const SceneClass& scene, std::FILE* out) {
     PutU32(header, static_cast<std::uint32_t>(total));
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) throw std::runtime_error("write failed");
 
-    // Speed over size once the scene is large: the SWF is still far smaller than its source.
-    DeflateFile deflater(out, total > (4u << 20) ? 1 : Z_DEFAULT_COMPRESSION);
+    std::string body;
+    body.reserve(total - 8);
     for (const std::string_view part : {std::string_view(front), std::string_view(abc.head), abc.code,
                                         std::string_view(abc.tail), std::string_view(back)}) {
-        deflater.Write(part);
+        body.append(part);
     }
-    deflater.Finish();
+    // Speed over size once the scene is large: the SWF is still far smaller than its source.
+    const std::string packed = Compressed(body, total > (4u << 20) ? kFastLevel : kDefaultLevel);
+    if (std::fwrite(packed.data(), 1, packed.size(), out) != packed.size()) throw std::runtime_error("write failed");
     if (std::fflush(out) != 0) throw std::runtime_error("write failed");
-    return header.size() + deflater.Written();
+    return header.size() + packed.size();
 }
 
 }  // namespace native

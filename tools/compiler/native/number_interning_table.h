@@ -1,0 +1,55 @@
+#pragma once
+// An open-addressing map from a number's bit pattern to its pool index, the
+// key kept in the slot itself: a probe never reads the pool, so interning the
+// millions of numbers of a large scene costs one cache miss each, not two.
+
+#include "interning_table.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace native {
+
+template <typename Key>
+class NumberInterningTable {
+public:
+    // Returns the index stored for `key`, or stores `fresh` for it and returns that.
+    std::uint32_t FindOrAdd(Key key, std::uint32_t fresh) {
+        if ((m_used + 1) * 2 > m_slots.size()) Grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = MixBits(static_cast<std::uint64_t>(key)) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.index == kEmpty) {
+                slot = Slot{key, fresh};
+                ++m_used;
+                return fresh;
+            }
+            if (slot.key == key) return slot.index;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+
+    struct Slot {
+        Key key;
+        std::uint32_t index = kEmpty;
+    };
+
+    void Grow() {
+        std::vector<Slot> slots(m_slots.empty() ? 1024 : m_slots.size() * 2);
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& slot : m_slots) {
+            if (slot.index == kEmpty) continue;
+            std::size_t j = MixBits(static_cast<std::uint64_t>(slot.key)) & mask;
+            while (slots[j].index != kEmpty) j = (j + 1) & mask;
+            slots[j] = slot;
+        }
+        m_slots.swap(slots);
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+};
+
+}  // namespace native
