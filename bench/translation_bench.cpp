@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     std::printf("%s (best of %d runs each)\n", path.c_str(), runs);
     Print("bare libxml2 parse", parse);
     Print("translation to .as", translate);
-    std::printf("ratios: wall %.2f, cpu %.2f (goal <= 1.50); peak memory %.2f (goal <= 1.30)\n",
+    std::printf("ratios: wall %.2f, cpu %.2f (goal <= 1.30); peak memory %.2f (goal 1.00)\n",
                 translate.wallSeconds / parse.wallSeconds, translate.cpuSeconds / parse.cpuSeconds,
                 static_cast<double>(translate.peakKilobytes) / static_cast<double>(parse.peakKilobytes));
     return 0;
