@@ -124,6 +124,19 @@ TEST(NativeCompiler, NestsWithoutRecursionAndSharesConstants) {
               "scene[\"x\"] number 1.5 3ff8000000000000\nscene[\"y\"] number 1.5 3ff8000000000000\n");
 }
 
+// The reader takes a number in place from its 1 MiB buffer; one that runs
+// across the buffer's end is read whole all the same.
+TEST(NativeCompiler, ReadsANumberAcrossTheReadersBuffer) {
+    const std::string before = SourceOf("{ a:'");
+    for (const std::size_t cut : {1u, 4u, 9u}) {
+        const std::string padding((1u << 20) - before.size() - std::string("', b:").size() - cut, 'x');
+        const std::string literal = "{ a:'" + padding + "', b:-12345.6789e-2 }";
+        const std::string lines = SceneLines(literal);
+        EXPECT_NE(lines.find("scene[\"b\"] number -123.456789 c05edd3c07ee0b0b"), std::string::npos)
+            << cut << ": " << lines.substr(lines.find("scene[\"b\"]"));
+    }
+}
+
 TEST(NativeCompiler, LeavesAnythingElseToTheFullCompiler) {
     const char* literals[] = {
         "{ a:- }", "{ a:e }", "{ a:. }", "{ a:1e }", "{ a:[1,-,2] }", "{ a:1.2.3 }", "{ a:--1 }", "{ a:1--2 }", "{ a:1- }", "{ a:1-e5 }",
