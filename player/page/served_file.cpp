@@ -32,8 +32,11 @@ OpenFile::~OpenFile() {
 }
 
 ServeAnswer OpenServed(std::string_view url, const ServedRoots& roots) {
-    const std::string notServed = "not served: " + std::string(url);
     const std::optional<ServedRoot> root = RootOfUrl(url);
+    // The scene's author reads the reason beside the url as the scene wrote
+    // it: the player's own addresses would mean nothing there.
+    const std::string notServed(root == ServedRoot::Page || root == ServedRoot::Xite ? kNotAPlayerFile
+                                                                                      : kOutsideSceneFolder);
     const std::optional<std::filesystem::path> file = FileForUrl(url, roots);
     if (!root || !file) return Refused(notServed);
 

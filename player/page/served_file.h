@@ -52,6 +52,12 @@ struct ServeAnswer {
     std::string refusal;
 };
 
+// Why a file is refused by where it lies: above the scene's folder (a
+// climb with "..", a link leading out), or not among the player's files.
+inline constexpr std::string_view kOutsideSceneFolder =
+    "outside the scene's folder (the previewer serves only the scene's folder)";
+inline constexpr std::string_view kNotAPlayerFile = "not one of the player's files";
+
 ServeAnswer OpenServed(std::string_view url, const ServedRoots& roots);
 
 }  // namespace player

@@ -138,6 +138,24 @@ TEST_F(SchemeFilesOnDisk, OnlyWhatReallyLiesInItsRootIsServedWhereverLinksLead) 
     }
 }
 
+// The author reads the refusal beside the url as the scene wrote it: it
+// says why in words and never names the player's own addresses.
+TEST_F(SchemeFilesOnDisk, WhatLiesAboveTheScenesFolderIsRefusedInWords) {
+    const ServedRoots roots{real / "web", real / "no x_ite", real / "scenes"};
+    for (const std::string& url : {
+             SceneUrl(real / "secret.txt"),                // "../secret.txt"
+             SceneUrl(real / "scenes/sub/../../secret.txt"),
+             std::string("pelorin://player/secret.txt"),  // climbed above every folder
+             SceneUrl(real / "scenes/above.txt"),          // a link leading out
+             SceneUrl(real / "scenes/outdir/other.x3d"),
+         }) {
+        const player::ServeAnswer answer = player::OpenServed(url, roots);
+        EXPECT_FALSE(answer.served) << url;
+        EXPECT_EQ(answer.refusal, player::kOutsideSceneFolder) << url;
+    }
+    EXPECT_EQ(player::OpenServed("pelorin://player/app/../../secret.txt", roots).refusal, player::kNotAPlayerFile);
+}
+
 // X_ITE tries every file it fetches as XML whatever its name, and WebKit
 // parses SVG images with the same parser.
 TEST_F(SchemeFilesOnDisk, SceneFilesThatDeclareEntitiesAreRefusedWithTheReasonWhateverTheirName) {

@@ -236,6 +236,30 @@ function initialize () { print (new URL ("pipe.txt", Browser .currentScene .worl
     }
 }
 
+// The files are there, above the scene's folder: refused, and said so in
+// words beside each url as the scene wrote it.
+TEST_F(HostileInput, ReferencesAboveTheScenesFolderAreRefusedInWords) {
+    fs::create_directories(InScene("sub"));
+    WriteFile(InScene("b.x3d"), "<X3D><Scene><Shape><Box/></Shape></Scene></X3D>\n");
+    WriteFile(InScene("x.js"), "ecmascript:\nfunction initialize () { }\n");
+    WriteFile(m_dir / "p.x3d", "<X3D><Scene><ProtoDeclare name='P'/></Scene></X3D>\n");
+    WriteFile(InScene("sub/parentref.x3d"), R"(<X3D profile='Immersive' version='3.3'><Scene>
+<ExternProtoDeclare name='P' url='"../../p.x3d#P"'/><ProtoInstance name='P'/>
+<Inline url='"../b.x3d"'/>
+<Script url='"../x.js"'/>
+</Scene></X3D>
+)");
+    const Finished run = Run({"--timeout", "30", "--screenshot", Out("above.png"), InScene("sub/parentref.x3d")});
+    ASSERT_NE(run.status, -1) << "the previewer did not end: " << run.err;
+    for (const char* url : {"../../p.x3d#P", "../b.x3d", "../x.js"}) {
+        EXPECT_NE(run.err.find(std::string(url) + ": outside the scene's folder (the previewer serves only the "
+                                                  "scene's folder)"),
+                  std::string::npos)
+            << url << "\n" << run.err;
+    }
+    EXPECT_EQ(run.err.find("pelorin:"), std::string::npos) << run.err;
+}
+
 TEST_F(HostileInput, HugeCommentsAndAttributesAreCheckedWithoutStoppingTheWindow) {
     // Compressed, so the test writes little; checked inflated, 200 MB each.
     const std::string filler(1 << 20, 'a');
