@@ -150,7 +150,7 @@ void CScreenshotRun::Take() {
 
 std::string CScreenshotRun::TimedOut() const {
     return "no screenshot of " + m_commandLine.scenePath + " within " + std::to_string(m_commandLine.timeoutSeconds) +
-           " s";
+           " s: the time given by --timeout ran out";
 }
 
 void CScreenshotRun::End(int status, const std::string& message) {

@@ -21,8 +21,9 @@ struct Kind {
 
 // A view is a few numbers and a viewpoint's name; printed lines and
 // reasons are for reading, and a screenful says what there is to say.
-constexpr std::array<Kind, 9> kKinds{{
+constexpr std::array<Kind, 10> kKinds{{
     {"ready", Body::Empty, 0},
+    {"script", Body::Empty, 0},
     {"drawn", Body::Empty, 0},
     {"failed", Body::Text, 4096},
     {"view", Body::JsonObject, 4096},

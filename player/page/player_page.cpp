@@ -298,6 +298,11 @@ void PlayerPage::CallAsync(const std::string& name, const std::vector<std::strin
                            std::function<void(BridgeResult)> done) {
     if (!done) done = [](BridgeResult) {};
     if (m_dead) return done(BridgeResult::Failure("The player has stopped."));
+    // The page answers only once no script of the scene holds it.
+    done = [weak = weak_from_this(), done = std::move(done)](BridgeResult result) {
+        if (const auto self = weak.lock(); self && !result.pageLost) self->m_scriptRuns = false;
+        done(std::move(result));
+    };
     webkit_web_view_call_async_javascript_function(m_view, CallBody(args.size()).c_str(), -1,
                                                    CallArguments(name, args), nullptr,
                                                    nullptr, nullptr, &OnCallFinished,
@@ -322,7 +327,7 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
     const bool answered = WaitFor([&answer] { return answer->has_value(); }, bound);
     m_callAllowedUntil = allowedBefore;
     if (!answered) {
-        EndUnanswering(bound);
+        EndUnanswering(bound, name == "complete" ? Unanswered::Load : Unanswered::Call);
         return BridgeResult::Failure("The player did not answer " + name + " in time.");
     }
     // The call can fail before the page hears its web process has gone:
@@ -332,10 +337,18 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
     return std::move(**answer);
 }
 
-void PlayerPage::EndUnanswering(std::chrono::milliseconds bound) {
+void PlayerPage::EndUnanswering(std::chrono::milliseconds bound, Unanswered what) {
     if (m_dead) return;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(bound).count();
-    m_error = "The scene's script did not return within " + std::to_string(seconds) + " s";
+    // A bound is often what was left of a longer time (a screenshot's):
+    // whole seconds rounded up tell that time, not one second less.
+    const std::string seconds = std::to_string(std::chrono::ceil<std::chrono::seconds>(bound).count()) + " s";
+    if (m_scriptRuns) {
+        m_error = "The scene's script did not return within " + seconds;
+    } else if (what == Unanswered::Load || m_state == LoadState::Loading) {
+        m_error = "The scene did not finish loading within " + seconds;
+    } else {
+        m_error = "The player did not answer within " + seconds;
+    }
     Tell(m_problemReader.AboutScene(Severity::Error, m_error + "; the player was stopped"));
     Trace("failed", m_error);
     EndWebProcess();
@@ -384,7 +397,7 @@ void PlayerPage::Beat() {
             return;
         }
         const std::chrono::milliseconds bound = m_state == LoadState::Loading ? kLoadingBound : kCallBound;
-        if (now - *m_beatSent > bound) EndUnanswering(bound);
+        if (now - *m_beatSent > bound) EndUnanswering(bound, Unanswered::Call);
         return;
     }
     m_beatSent = std::chrono::steady_clock::now();
@@ -443,6 +456,8 @@ void PlayerPage::OnMessage(const PageMessage& message) {
         m_ready = true;
         StartHeartbeat();
         if (m_loadPending) StartLoad();
+    } else if (kind == "script") {
+        m_scriptRuns = true;
     } else if (kind == "drawn") {
         if (m_state == LoadState::Loading) m_state = LoadState::Shown;
         if (Tracing() && m_frameRateTimer == 0) TraceFrameRate();

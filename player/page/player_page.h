@@ -115,9 +115,13 @@ private:
     void ShowNotice(const std::string& title, const std::string& text);
     void Tell(Problem problem);
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound);
-    // A page whose script does not return takes every later call with it:
-    // its web process is ended and the view says why.
-    void EndUnanswering(std::chrono::milliseconds bound);
+    // What a page that did not answer within its bound was asked: whether
+    // its scene is complete, or anything else (the heartbeat included).
+    enum class Unanswered { Load, Call };
+    // A page that does not answer (a script that does not return, a load
+    // that holds it) takes every later call with it: its web process is
+    // ended and the view says why, in the words of what held it.
+    void EndUnanswering(std::chrono::milliseconds bound, Unanswered what);
     // A page whose web process holds more than the memory limit is ended
     // at once, whatever the process is doing.
     void EndOverMemory();
@@ -147,6 +151,7 @@ private:
     bool m_endedByUs = false;
     bool m_noticeAfterEnd = false;
     bool m_showsAgain = false;
+    bool m_scriptRuns = false;  // a script of the scene has run since the page last answered
     std::function<void()> m_showAgain;
     std::vector<Problem> m_told;
     std::vector<Problem> m_toldBefore;

@@ -208,6 +208,7 @@
 
          followWorldLoads();
          boundInlines();
+         watchScripts();
          watchFieldValues();
          holdFileLoadersAtWork();
          tellUrlFieldFailures();
@@ -410,6 +411,61 @@
       });
 
       listen("set_restoreWR", () => applyView(savedAvatar));
+   }
+
+   // ----- Scripts: a page held by one of the scene's scripts is told
+   // apart from one held by a long load. Before a script's code runs the
+   // component hears that one runs; the page's next answer to any call
+   // says it has returned. Told once between answers: a script called on
+   // every frame says it once a heartbeat. -----
+
+   let scriptTold = false;
+
+   function enteringScript ()
+   {
+      if (scriptTold)
+         return;
+
+      scriptTold = true;
+      post("script");
+   }
+
+   // X_ITE's Script node comes with its component, loaded once a scene
+   // asks for it: its class is wrapped as it arrives.
+   function watchScripts ()
+   {
+      const wrap = Script =>
+      {
+         const prototype = Script ?.prototype;
+
+         for (const name of ["evaluate", "call__", "set_field__"])
+         {
+            const original = prototype ?.[name];
+
+            if (typeof original !== "function")
+               continue;
+
+            prototype [name] = function (...args)
+            {
+               enteringScript();
+               return original.apply(this, args);
+            };
+         }
+
+         return Script;
+      };
+
+      if (X3D.Script)
+         return void wrap(X3D.Script);
+
+      let script;
+
+      Object.defineProperty(X3D, "Script", {
+         configurable: true,
+         enumerable: true,
+         get: () => script,
+         set: value => { script = wrap(value); },
+      });
    }
 
    // ----- Inline: a scene that inlines itself, directly or through other
@@ -1359,6 +1415,11 @@
          catch (error)
          {
             return { ok: false, value: "", error: reason(error) };
+         }
+         finally
+         {
+            // Answering, the page runs no script.
+            scriptTold = false;
          }
       },
    }) });

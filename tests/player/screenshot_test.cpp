@@ -190,15 +190,49 @@ TEST_F(Screenshot, SizeBelowTheSmallestViewIsRefusedNamingTheSmallest) {
     EXPECT_EQ(Run({"--geometry", narrower, "--screenshot", Out("narrower.png"), scene}).status, 2);
 }
 
-TEST_F(Screenshot, GivesUpAtTheTimeOut) {
-    // Its script never returns, so the scene never completes.
-    const std::string png = Out("hung.png");
-    const Finished run = Run({"--timeout", "2", "--screenshot", png, (kFixtures / "hung_script.x3d").string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("pelorinpr: no screenshot of " + (kFixtures / "hung_script.x3d").string() + " within 2 s\n"),
-              std::string::npos)
-        << run.err;
-    EXPECT_FALSE(fs::exists(png));
+// A million triangles, no script: loading takes the page far longer than
+// the time given.
+void WriteLongLoadingScene(const fs::path& file) {
+    constexpr int kSide = 710;
+    std::string scene = "<X3D profile='Immersive' version='3.3'><Scene><Shape><IndexedTriangleSet index='";
+    for (int y = 0; y + 1 < kSide; ++y) {
+        for (int x = 0; x + 1 < kSide; ++x) {
+            const int a = y * kSide + x;
+            for (const int corner : {a, a + 1, a + kSide, a + 1, a + kSide + 1, a + kSide}) {
+                scene += std::to_string(corner) + ' ';
+            }
+        }
+    }
+    scene += "'><Coordinate point='";
+    for (int i = 0; i < kSide * kSide; ++i) scene += std::to_string(i % kSide) + ' ' + std::to_string(i / kSide) + " 0 ";
+    WriteFile(file, scene + "'/></IndexedTriangleSet></Shape></Scene></X3D>\n");
+}
+
+// The page is stopped for what held it: a script that never returns, or a
+// load still under way; the run says the time given ran out.
+TEST_F(Screenshot, GivesUpAtTheTimeOutWithTheReasonThatHeldThePage) {
+    const fs::path longLoad = m_dir / "long_load.x3d";
+    WriteLongLoadingScene(longLoad);
+    const struct {
+        fs::path scene;
+        const char* seconds;
+        const char* reason;
+    } cases[] = {
+        {kFixtures / "hung_script.x3d", "2", "error: The scene's script did not return within "},
+        {longLoad, "5", "error: The scene did not finish loading within "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene.filename().string());
+        const std::string png = Out("timed_out.png");
+        const Finished run = Run({"--timeout", c.seconds, "--screenshot", png, c.scene.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("pelorinpr: no screenshot of " + c.scene.string() + " within " + c.seconds +
+                               " s: the time given by --timeout ran out\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(png));
+    }
 }
 
 // Scenes that once stopped the window for good or for minutes, or took
