@@ -29,7 +29,17 @@ std::shared_ptr<PlayerPage> PagePool::Take(bool online) {
 }
 
 void PagePool::Give(std::shared_ptr<PlayerPage> page) {
-    if (page) page->Retire();
+    if (!page) return;
+    page->Retire();
+    // A page may be given back from inside a signal of its own view (its
+    // web process gone), and WebKit goes on using the view after that
+    // signal: the view goes once the main loop is idle.
+    g_idle_add(
+        [](gpointer held) -> gboolean {
+            delete static_cast<std::shared_ptr<PlayerPage>*>(held);
+            return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<PlayerPage>(std::move(page)));
 }
 
 void PagePool::DropSpare() {

@@ -76,6 +76,44 @@ TEST(PreviewerWithRealPlayer, KilledWebProcessIsReportedAndReloadShowsTheSceneAg
     EXPECT_EQ(previewer.Process().Wait(), 0);
 }
 
+// Thick lines are what this machine's software driver fails to compile
+// (its web process aborts): the window lives on and shows the scene again,
+// and File > Reload and File > Exit still work.
+TEST(PreviewerWithRealPlayer, FailedGraphicsDriverLeavesTheWindowShowingTheScene) {
+    RunningPreviewer previewer(kFixtures / "thick_lines.x3d");
+    const auto drawnOrGone = [&] {
+        const std::string trace = previewer.Trace();
+        return Occurrences(trace, "pelorin-player: drawn") > 0 || Occurrences(trace, "pelorin-player: gone") > 0 ||
+               !previewer.Process().Running();
+    };
+    ASSERT_TRUE(WaitUntil(drawnOrGone, std::chrono::seconds(60))) << previewer.Trace();
+    const std::string shownAgain = "warning: The graphics driver failed while drawing the scene: LLVM ERROR: ";
+    if (Occurrences(previewer.Trace(), "pelorin-player: gone") == 0) {
+        GTEST_SKIP() << "this machine's graphics driver draws thick lines";
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string trace = previewer.Trace();
+            return !previewer.Process().Running() ||
+                   (trace.find(shownAgain) != std::string::npos &&
+                    trace.find("pelorin-player: drawn", trace.find(shownAgain)) != std::string::npos);
+        },
+        std::chrono::seconds(60)))
+        << previewer.Trace();
+    ASSERT_TRUE(previewer.Process().Running()) << previewer.Trace();
+    const std::string black(240 * 150 * 3, '\0');
+    EXPECT_TRUE(previewer.WaitForView([&](const std::string& view) { return Difference(black, view) > 0.001; }))
+        << "the circle is drawn";
+    previewer.Save(kArtifacts / "driver-failed-shown-again.png");
+
+    ASSERT_EQ(previewer.Send(kFileReload, "0").status, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: drawn") >= 2; },
+                          std::chrono::seconds(60)))
+        << previewer.Trace();
+    ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
+    EXPECT_EQ(previewer.Process().Wait(), 0) << previewer.Trace();
+}
+
 }  // namespace
 
 // Every file of the shared corpus, each in a previewer of its own: its first

@@ -49,6 +49,9 @@ public:
                  {"XDG_RUNTIME_DIR", m_dir / "run"},
                  {"XDG_DATA_HOME", m_dir / "data"},
                  {"XDG_CONFIG_HOME", m_dir / "config"},
+                 // The driver keeps the shaders it compiled on disk: each
+                 // previewer compiles its own, as on a first run.
+                 {"XDG_CACHE_HOME", m_dir / "cache"},
                  {"PELORIN_PLAYER_TRACE", "1"}};
         const Finished registered = RunProgram({REGCOMPONENT_PATH, PLAYER_COMPONENT_PATH}, m_env);
         EXPECT_EQ(registered.status, 0) << registered.err;
