@@ -125,7 +125,10 @@ ProblemReader::Mapped ProblemReader::MapUrls(std::string_view text) const {
         if (quoted) done = end;
         const std::optional<std::filesystem::path> file = FileForUrl(url, roots);
         if (!file) {
-            mapped.text += url;
+            // Outside the scene's folder: the path it names, never touched
+            // here; the player's own address would mean nothing to the author.
+            const std::optional<std::filesystem::path> outside = FileForUrl(url, {{}, {}, "/"});
+            mapped.text += outside ? std::string_view(outside->native()) : url;
             continue;
         }
         mapped.text += NameOf(*file);

@@ -59,7 +59,8 @@ TEST_F(ProblemReading, PlayerUrlsReadAsPathsBesideTheScene) {
         // X_ITE ends some quoted URLs with its own colon.
         {"Error loading '" + Url("inner/part.x3d") + ":' error", "Error loading 'inner/part.x3d' error"},
         {"the page 'pelorin://player/app/index.html'", "the page 'pelorin://player/app/index.html'"},
-        {"outside '" + SceneUrl("/elsewhere/x.x3d") + "'", "outside '" + SceneUrl("/elsewhere/x.x3d") + "'"},
+        {"outside '" + SceneUrl("/elsewhere/x.x3d") + "'", "outside '/elsewhere/x.x3d'"},
+        {"above '" + Url("../x.png") + "'", "above '" + (dir.Path() / "x.png").string() + "'"},
         {"no URL at all", "no URL at all"},
     };
     for (const auto& c : cases) {

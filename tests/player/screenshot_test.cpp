@@ -276,11 +276,13 @@ TEST_F(HostileInput, ReferencesAboveTheScenesFolderAreRefusedInWords) {
     fs::create_directories(InScene("sub"));
     WriteFile(InScene("b.x3d"), "<X3D><Scene><Shape><Box/></Shape></Scene></X3D>\n");
     WriteFile(InScene("x.js"), "ecmascript:\nfunction initialize () { }\n");
+    fs::copy_file(kFixtures / "textured/parts/green.png", InScene("a.png"));
     WriteFile(m_dir / "p.x3d", "<X3D><Scene><ProtoDeclare name='P'/></Scene></X3D>\n");
     WriteFile(InScene("sub/parentref.x3d"), R"(<X3D profile='Immersive' version='3.3'><Scene>
 <ExternProtoDeclare name='P' url='"../../p.x3d#P"'/><ProtoInstance name='P'/>
 <Inline url='"../b.x3d"'/>
 <Script url='"../x.js"'/>
+<Shape><Appearance><ImageTexture url='"../a.png"'/></Appearance><Box/></Shape>
 </Scene></X3D>
 )");
     const Finished run = Run({"--timeout", "30", "--screenshot", Out("above.png"), InScene("sub/parentref.x3d")});
