@@ -37,7 +37,10 @@ private:
         m_written += text.size();
     }
 
-    std::string Number() { return std::to_string(m_random() % 20000 - 10000) + "." + std::to_string(m_random() % 1000); }
+    // Signed before the offset: -10000 to 9999, not unsigned wrap-around to twenty digits.
+    std::string Number() {
+        return std::to_string(static_cast<int>(m_random() % 20000) - 10000) + "." + std::to_string(m_random() % 1000);
+    }
 
     // One mesh of a few megabytes: the long arrays of real models.
     void PutMesh(int part) {
