@@ -6,6 +6,7 @@
 #include "interning_table.h"
 #include "number_interning_table.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ public:
     std::uint32_t String(std::string_view utf8);
     std::uint32_t Int(std::int32_t value);
     std::uint32_t Double(double value);
+    // Ahead of Int or Double for the same value: the lookup then waits less on memory.
+    void PrefetchInt(std::int32_t value) const { m_intTable.Prefetch(static_cast<std::uint32_t>(value)); }
+    void PrefetchDouble(double value) const { m_doubleTable.Prefetch(std::bit_cast<std::uint64_t>(value)); }
 
     std::size_t StringCount() const { return m_stringEnds.size(); }
     std::string_view StringAt(std::uint32_t index) const;  // index from 1

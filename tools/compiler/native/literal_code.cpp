@@ -35,17 +35,49 @@ void LiteralCode::Pushed() {
 }
 
 void LiteralCode::PushString(std::string_view utf8) {
+    WritePendingNumbers();
     m_code.push_back(static_cast<char>(kPushString));
     PutVarU32(m_code, m_pools.String(utf8));
     Pushed();
 }
 
+namespace {
+
 // Whole numbers in the 32-bit range go as the smallest integer push, the rest
 // (fractions, -0, the infinities, larger numbers) as doubles from the pool:
 // the runtime reads the same number either way.
-void LiteralCode::PushNumber(double value) {
+bool IsInt(double value) {
     const bool whole = value == std::trunc(value) && !(value == 0 && std::signbit(value));
-    if (whole && value >= -2147483648.0 && value <= 2147483647.0) {
+    return whole && value >= -2147483648.0 && value <= 2147483647.0;
+}
+
+}  // namespace
+
+void LiteralCode::PushNumber(double value) {
+    if (m_pendingCount == kNumbersAhead) {
+        WriteNumber(m_pending[m_pendingFirst]);
+        m_pendingFirst = (m_pendingFirst + 1) % kNumbersAhead;
+        --m_pendingCount;
+    }
+    if (!IsInt(value)) {
+        m_pools.PrefetchDouble(value);
+    } else if (const auto i = static_cast<std::int32_t>(value); i < -32768 || i > 32767) {
+        m_pools.PrefetchInt(i);
+    }
+    m_pending[(m_pendingFirst + m_pendingCount) % kNumbersAhead] = value;
+    ++m_pendingCount;
+    Pushed();
+}
+
+void LiteralCode::WritePendingNumbers() {
+    for (; m_pendingCount > 0; --m_pendingCount) {
+        WriteNumber(m_pending[m_pendingFirst]);
+        m_pendingFirst = (m_pendingFirst + 1) % kNumbersAhead;
+    }
+}
+
+void LiteralCode::WriteNumber(double value) {
+    if (IsInt(value)) {
         const auto i = static_cast<std::int32_t>(value);
         if (i >= -128 && i <= 127) {
             m_code.push_back(static_cast<char>(kPushByte));
@@ -61,25 +93,28 @@ void LiteralCode::PushNumber(double value) {
         m_code.push_back(static_cast<char>(kPushDouble));
         PutVarU32(m_code, m_pools.Double(value));
     }
-    Pushed();
 }
 
 void LiteralCode::PushBoolean(bool value) {
+    WritePendingNumbers();
     m_code.push_back(static_cast<char>(value ? kPushTrue : kPushFalse));
     Pushed();
 }
 
 void LiteralCode::PushNull() {
+    WritePendingNumbers();
     m_code.push_back(static_cast<char>(kPushNull));
     Pushed();
 }
 
 void LiteralCode::PushHole() {
+    WritePendingNumbers();
     m_code.push_back(static_cast<char>(kPushUndefined));
     Pushed();
 }
 
 void LiteralCode::MakeObject(std::uint32_t pairs) {
+    WritePendingNumbers();
     m_code.push_back(static_cast<char>(kNewObject));
     PutVarU32(m_code, pairs);
     m_depth -= 2ull * pairs;
@@ -87,6 +122,7 @@ void LiteralCode::MakeObject(std::uint32_t pairs) {
 }
 
 void LiteralCode::MakeArray(std::uint32_t elements) {
+    WritePendingNumbers();
     m_code.push_back(static_cast<char>(kNewArray));
     PutVarU32(m_code, elements);
     m_depth -= elements;

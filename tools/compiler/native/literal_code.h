@@ -5,6 +5,8 @@
 
 #include "constant_pools.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,14 +25,28 @@ public:
     void MakeObject(std::uint32_t pairs);
     void MakeArray(std::uint32_t elements);
 
+    // Writes the numbers still waiting; Bytes() is whole after it.
+    void Finish() { WritePendingNumbers(); }
+
     const std::string& Bytes() const { return m_code; }
     // The deepest the stack grew while the value was built.
     std::uint32_t MaxDepth() const { return m_maxDepth; }
 
 private:
     void Pushed();
+    void WriteNumber(double value);
+    void WritePendingNumbers();
+
+    // A run of numbers (the long arrays of a mesh) is written this many
+    // numbers behind the reader: each one's pool slot is fetched when it is
+    // read and is in the cache when it is interned. Anything else written
+    // first writes the numbers before it, so the code keeps the source's order.
+    static constexpr std::size_t kNumbersAhead = 16;
 
     ConstantPools& m_pools;
+    std::array<double, kNumbersAhead> m_pending{};
+    std::size_t m_pendingFirst = 0;
+    std::size_t m_pendingCount = 0;
     std::string m_code;
     std::uint64_t m_depth = 0;
     std::uint32_t m_maxDepth = 0;

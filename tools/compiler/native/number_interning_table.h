@@ -28,6 +28,18 @@ public:
         }
     }
 
+    // Starts loading the slot a lookup of `key` begins at, so that lookups
+    // issued a few numbers later find it in the cache.
+    void Prefetch(Key key) const {
+        const Slot* slot = m_slots.data() + (MixBits(static_cast<std::uint64_t>(key)) & (m_slots.size() - 1));
+#if defined(__x86_64__)
+        // GCC 12's dead-code pass drops __builtin_prefetch here.
+        asm volatile("prefetcht0 %0" : : "m"(*slot));
+#else
+        __builtin_prefetch(slot);
+#endif
+    }
+
 private:
     static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
 
@@ -37,7 +49,7 @@ private:
     };
 
     void Grow() {
-        std::vector<Slot> slots(m_slots.empty() ? 1024 : m_slots.size() * 2);
+        std::vector<Slot> slots(m_slots.size() * 2);
         const std::size_t mask = slots.size() - 1;
         for (const Slot& slot : m_slots) {
             if (slot.index == kEmpty) continue;
@@ -48,7 +60,7 @@ private:
         m_slots.swap(slots);
     }
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
     std::size_t m_used = 0;
 };
 

@@ -46,6 +46,7 @@ std::unique_ptr<SceneClass> ReadSceneSource(SourceReader& in) {
     s.displayObjectContainer = pools.String("DisplayObjectContainer");
 
     ReadSceneLiteral(in, scene->code);
+    scene->code.Finish();
     Expect(in, ";\n}}\n");
     if (in.Peek() != SourceReader::kEnd) throw Refusal("more text after the class");
     if (in.Failed()) throw Refusal("the source could not be read");
