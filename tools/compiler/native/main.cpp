@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -74,6 +75,11 @@ std::uint64_t WriteInPlace(const native::SceneClass& scene, const std::string& o
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
+    // Large buffers from the one heap, never handed back: the next buffer
+    // reuses a freed one's pages (the lookup tables, a string outgrown)
+    // instead of the kernel clearing fresh ones for it.
+    ::mallopt(M_MMAP_MAX, 0);
+    ::mallopt(M_TRIM_THRESHOLD, -1);
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s TAKEN_NAMES CONFIG SOURCE.as OUTPUT.swf\n", argv[0]);
         return 2;

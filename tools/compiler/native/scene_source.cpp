@@ -47,6 +47,7 @@ std::unique_ptr<SceneClass> ReadSceneSource(SourceReader& in) {
 
     ReadSceneLiteral(in, scene->code);
     scene->code.Finish();
+    pools.Seal();
     Expect(in, ";\n}}\n");
     if (in.Peek() != SourceReader::kEnd) throw Refusal("more text after the class");
     if (in.Failed()) throw Refusal("the source could not be read");
