@@ -76,23 +76,27 @@ void LiteralCode::WritePendingNumbers() {
     }
 }
 
+// One append a number: the code of a large scene is mostly numbers.
 void LiteralCode::WriteNumber(double value) {
+    char bytes[6];
+    std::size_t size = 1;
     if (IsInt(value)) {
         const auto i = static_cast<std::int32_t>(value);
         if (i >= -128 && i <= 127) {
-            m_code.push_back(static_cast<char>(kPushByte));
-            m_code.push_back(static_cast<char>(i));
+            bytes[0] = static_cast<char>(kPushByte);
+            bytes[size++] = static_cast<char>(i);
         } else if (i >= -32768 && i <= 32767) {
-            m_code.push_back(static_cast<char>(kPushShort));
-            PutVarS32(m_code, i);
+            bytes[0] = static_cast<char>(kPushShort);
+            size += VarU32(bytes + 1, static_cast<std::uint32_t>(i));
         } else {
-            m_code.push_back(static_cast<char>(kPushInt));
-            PutVarU32(m_code, m_pools.Int(i));
+            bytes[0] = static_cast<char>(kPushInt);
+            size += VarU32(bytes + 1, m_pools.Int(i));
         }
     } else {
-        m_code.push_back(static_cast<char>(kPushDouble));
-        PutVarU32(m_code, m_pools.Double(value));
+        bytes[0] = static_cast<char>(kPushDouble);
+        size += VarU32(bytes + 1, m_pools.Double(value));
     }
+    m_code.append(bytes, size);
 }
 
 void LiteralCode::PushBoolean(bool value) {
