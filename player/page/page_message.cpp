@@ -100,6 +100,19 @@ std::optional<PageMessage> ReadPageMessage(JSCValue* value) {
     message.kind = *kindName;
     message.key = *key;
     message.text = *text;
+    // A place too long to be one is left out; the problem stands without it.
+    constexpr std::size_t kMaxPlaceBytes = 4096;
+    const std::optional<std::string> worldUrl = StringProperty(value, "worldURL");
+    const std::optional<std::string> addresses = StringProperty(value, "addresses");
+    if (worldUrl && addresses && worldUrl->size() <= kMaxPlaceBytes && addresses->size() <= kMaxPlaceBytes) {
+        message.worldUrl = *worldUrl;
+        // One a line, as the bridge sends them.
+        for (std::size_t start = 0; start <= addresses->size();) {
+            const std::size_t end = std::min(addresses->find('\n', start), addresses->size());
+            message.addresses.push_back(addresses->substr(start, end - start));
+            start = end + 1;
+        }
+    }
     switch (kind->body) {
         case Body::Empty:
             if (!message.text.empty()) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace player {
 
@@ -15,6 +16,10 @@ struct PageMessage {
     std::string text;
     std::optional<int> load;  // the load a notice is about
     std::string key;          // the bridge's own, told with "ready"
+    // A problem about a url field: the file its element is in, by the
+    // player's URL, and the field's addresses, to find it there by.
+    std::string worldUrl;
+    std::vector<std::string> addresses;
 };
 
 // Nothing when `value` is not a message the bridge could have sent. Printed

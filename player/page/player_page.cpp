@@ -473,6 +473,8 @@ void PlayerPage::OnMessage(const PageMessage& message) {
         ViewMemory::Instance().SaveAvatar(text);
     } else if (kind == "refused" || kind == "warning") {
         Tell(m_problemReader.Read(Severity::Warning, PrintableText(text)));
+    } else if (kind == "error" && !message.addresses.empty()) {
+        Tell(m_problemReader.AboutUrlField(Severity::Error, PrintableText(text), message.worldUrl, message.addresses));
     } else if (kind == "error") {
         Tell(m_problemReader.Read(Severity::Error, PrintableText(text)));
     } else if (kind == "print") {

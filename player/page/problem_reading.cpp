@@ -4,6 +4,7 @@
 #include "scheme_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -88,6 +89,70 @@ std::vector<std::string> Needles(std::string_view text, const std::vector<std::s
     return needles;
 }
 
+// Line and column, from 1, of `offset` in `content`.
+std::pair<int, int> LineAndColumn(const std::string& content, std::size_t offset) {
+    const std::size_t lineStart = offset == 0 ? std::string::npos : content.rfind('\n', offset - 1);
+    const auto line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(offset), '\n');
+    const std::size_t column = offset - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+    return {static_cast<int>(line), static_cast<int>(column)};
+}
+
+bool EndsWithUrl(std::string_view name) {
+    if (name.size() < 3) return false;
+    const std::string_view tail = name.substr(name.size() - 3);
+    return (tail[0] == 'u' || tail[0] == 'U') && tail[1] == 'r' && tail[2] == 'l';
+}
+
+// Whether `address` stands at `at` as a value of its own, not inside a
+// longer name.
+bool StandsAlone(const std::string& content, std::size_t at, std::size_t size) {
+    const char before = at > 0 ? content[at - 1] : ' ';
+    const char after = at + size < content.size() ? content[at + size] : ' ';
+    return std::strchr("\"'; \t\r\n[", before) != nullptr && std::strchr("\"'& \t\r\n]", after) != nullptr;
+}
+
+// Where the element starts whose url attribute (url, frontUrl...) holds
+// the value at `at`; npos when it stands elsewhere (a comment, a meta's
+// content).
+std::size_t ElementOfUrlValue(const std::string& content, std::size_t at) {
+    const std::size_t comment = content.rfind("<!--", at);
+    if (comment != std::string::npos && content.find("-->", comment) > at) return std::string::npos;
+    const std::size_t open = content.rfind('<', at);
+    if (open == std::string::npos || std::isalpha(static_cast<unsigned char>(content[open + 1])) == 0)
+        return std::string::npos;
+    if (content.find('>', open) < at) return std::string::npos;
+    std::size_t equals = content.rfind('=', at);
+    if (equals == std::string::npos || equals < open) return std::string::npos;
+    while (equals > open && IsSpace(content[equals - 1])) --equals;
+    std::size_t name = equals;
+    while (name > open && !IsSpace(content[name - 1])) --name;
+    return EndsWithUrl(std::string_view(content).substr(name, equals - name)) ? open : std::string::npos;
+}
+
+// Where the element starts whose url field holds `addresses` (the first
+// of them in a url attribute, the others in the same element when they
+// can be); failing that, where the first stands as a value of its own (a
+// file of another encoding); npos when nowhere.
+std::size_t UrlElementOffset(const std::string& content, const std::vector<std::string>& addresses) {
+    if (addresses.empty() || addresses.front().empty()) return std::string::npos;
+    const std::string& first = addresses.front();
+    std::size_t loose = std::string::npos;
+    std::size_t element = std::string::npos;
+    for (std::size_t at = content.find(first); at != std::string::npos; at = content.find(first, at + 1)) {
+        if (!StandsAlone(content, at, first.size())) continue;
+        if (loose == std::string::npos) loose = at;
+        const std::size_t open = ElementOfUrlValue(content, at);
+        if (open == std::string::npos) continue;
+        if (element == std::string::npos) element = open;
+        const std::size_t close = content.find('>', at);
+        const std::string_view tag = std::string_view(content).substr(open, close == std::string::npos ? close : close - open);
+        if (std::all_of(addresses.begin(), addresses.end(),
+                        [&](const std::string& address) { return tag.find(address) != std::string_view::npos; }))
+            return open;
+    }
+    return element != std::string::npos ? element : loose;
+}
+
 }  // namespace
 
 ProblemReader::ProblemReader(std::filesystem::path scene) : m_scene(std::move(scene)), m_folder(m_scene.parent_path()) {}
@@ -158,13 +223,19 @@ std::pair<int, int> ProblemReader::Locate(const std::filesystem::path& file, con
         const std::size_t at = content.find(needle);
         if (needle.empty() || at == std::string::npos) continue;
         // A needle may start with the blank before a field's name.
-        const std::size_t start = IsSpace(needle.front()) ? at + 1 : at;
-        const std::size_t lineStart = content.rfind('\n', start);
-        const auto line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(start), '\n');
-        const std::size_t column = start - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
-        return {static_cast<int>(line), static_cast<int>(column)};
+        return LineAndColumn(content, IsSpace(needle.front()) ? at + 1 : at);
     }
     return {0, 0};
+}
+
+Problem ProblemReader::AboutUrlField(Severity severity, std::string text, std::string_view worldUrl,
+                                     const std::vector<std::string>& addresses) {
+    const ServedRoots roots{{}, {}, m_folder};
+    const std::filesystem::path world = FileForUrl(worldUrl, roots).value_or(m_scene);
+    const std::string& content = TextOf(world);
+    const std::size_t element = UrlElementOffset(content, addresses);
+    const auto [line, column] = element == std::string::npos ? std::pair(0, 0) : LineAndColumn(content, element);
+    return {severity, NameOf(world), line, column, std::move(text)};
 }
 
 const std::string& ProblemReader::TextOf(const std::filesystem::path& file) {

@@ -27,6 +27,11 @@ public:
     // A problem of the scene file itself, at a place when one is known.
     Problem AboutScene(Severity severity, std::string text, int line = 0, int column = 0) const;
 
+    // A problem of a url field, placed at the element whose field holds
+    // `addresses` in the file the player serves at `worldUrl`.
+    Problem AboutUrlField(Severity severity, std::string text, std::string_view worldUrl,
+                          const std::vector<std::string>& addresses);
+
     // A file's name as the author sees it: relative to the scene's folder
     // when it lies below it, else as it is.
     std::string NameOf(const std::filesystem::path& file) const;

@@ -18,6 +18,11 @@
 
    const post = (kind, text = "", load = undefined) => send({ kind, text: String(text), load, key });
 
+   // A problem about a url field holding `addresses`, in the file at
+   // `worldURL`: the component finds its element's line there.
+   const postAt = (kind, text, worldURL, addresses) =>
+      send({ kind, text: String(text), key, worldURL: String(worldURL), addresses: addresses.join("\n") });
+
    // ----- Entities: every XML text the page parses is checked first, the
    // texts that never were files included (a data: url, a script's
    // createX3DFromString): the parser would expand entities without bound.
@@ -56,6 +61,10 @@
    // through the page's console reaches the component, an error or a
    // warning as such, a log line as printed text. X_ITE's progress notes
    // (console.info, console.debug) are left out. -----
+
+   // X_ITE's line for each address of an image or movie that did not
+   // load: its url field is told once all have failed, further below.
+   const addressNoise = /^Error loading (?:image|movie) '/;
 
    // Set while X_ITE's own print writes its line to the console: the line
    // has been told already.
@@ -113,8 +122,10 @@
 
       console[name] = (...args) =>
       {
-         if (!printing)
-            tell(consoleText(args));
+         const text = consoleText(args);
+
+         if (!printing && !addressNoise.test(text))
+            tell(text);
 
          return original(...args);
       };
@@ -614,7 +625,9 @@
       return text.replace(/^\/[^:]*: /, "");
    }
 
-   function urlFieldFailure (loader, failures)
+   const isWeb = address => address ?.protocol === "http:" || address ?.protocol === "https:";
+
+   function urlFieldFailure (baseURL, failures)
    {
       const local = new Map();
       const other = [];
@@ -624,9 +637,9 @@
       {
          let address = null;
 
-         try { address = new URL(url, loader .getBaseURL()); } catch { /* told as it is written */ }
+         try { address = new URL(url, baseURL); } catch { /* told as it is written */ }
 
-         if (!online && (address ?.protocol === "http:" || address ?.protocol === "https:"))
+         if (!online && isWeb(address))
          {
             ++ notFetched;
          }
@@ -677,8 +690,14 @@
 
          if (!this.url.length)
          {
+            const baseURL = this.getBaseURL();
+
             this [urlFailures] = undefined;
-            post("error", urlFieldFailure(this, failures));
+
+            if (this.node)
+               this.node [toldByLoader] = true;
+
+            postAt("error", urlFieldFailure(baseURL, failures), baseURL, failures.map(failure => failure.url));
          }
 
          return loadDocumentError.call(this, error);
@@ -686,6 +705,84 @@
 
       // Told by the field, above.
       loader.printError = () => {};
+
+      tellUrlNodeFailures();
+   }
+
+   // ----- Nodes that load their addresses themselves (images, movies,
+   // cube maps, a Background's sides) say a line per address, without a
+   // reason. Once none of a field's addresses has loaded, the field is told
+   // as a file loader's is, each address's reason learnt by asking for it
+   // once more: never a web address while the player stays off the
+   // network. -----
+
+   const toldByLoader = Symbol("toldByLoader");
+
+   function tellUrlNodeFailures ()
+   {
+      const failed              = X3D.X3DConstants.FAILED_STATE;
+      const removeLoadingObject = browser.removeLoadingObject;
+
+      if (typeof removeLoadingObject !== "function")
+         return;
+
+      // Every load a url node ends passes here once, whatever its scene.
+      browser.removeLoadingObject = function (node)
+      {
+         if (node ?.checkLoadState ?.() === failed)
+         {
+            if (node [toldByLoader])
+               node [toldByLoader] = false;
+            else
+               tellUrlNodeFailure(node);
+         }
+
+         return removeLoadingObject.call(this, node);
+      };
+   }
+
+   async function tellUrlNodeFailure (node)
+   {
+      const urls = Array.from(node._url ?? [], String);
+
+      if (!urls.length)
+         return;
+
+      const baseURL  = node.getExecutionContext().getBaseURL();
+      const failures = await Promise.all(urls.map(async url => ({ url, error: await whyNotLoaded(url, baseURL, node) })));
+
+      postAt("error", urlFieldFailure(baseURL, failures), baseURL, urls);
+   }
+
+   // The reason a fetch of the address gives; a file that is there was
+   // not one the node could show.
+   async function whyNotLoaded (url, baseURL, node)
+   {
+      let address = null;
+
+      try { address = new URL(url, baseURL); } catch (error) { return error; }
+
+      const unusable = new Error(`not a file ${node.getTypeName()} can show`);
+
+      if ((!online && isWeb(address)) || address.protocol === "data:")
+         return unusable;
+
+      const controller = new AbortController();
+
+      try
+      {
+         const response = await fetch(address, { cache: "no-store", signal: controller.signal });
+
+         return response.ok ? unusable : new Error(response.statusText || String(response.status));
+      }
+      catch (error)
+      {
+         return error;
+      }
+      finally
+      {
+         controller.abort();
+      }
    }
 
    // Every external prototype naming a file waits on the first loader to

@@ -86,15 +86,15 @@ TEST_F(ArchiveScenes, ShowWithWhatTheirFolderLacksToldOncePerUrlField) {
         {"local fog",
          kArchive / "local_fog" / "LocalFogEffectsTest.x3d",
          20, 300, {128, 128, 0},  // the background's ground colour
-         {"LocalFogEffectsTest.x3d: error: Figure23_1FogTestWorld.x3d, Figure23_1FogTestWorld.wrl: not found beside "
+         {"LocalFogEffectsTest.x3d:85:9: error: Figure23_1FogTestWorld.x3d, Figure23_1FogTestWorld.wrl: not found beside "
           "the scene; 2 web addresses not fetched (the previewer does not go online)\n",
-          "LocalFogEffectsTest.x3d: error: HeadsUpDisplayPrototype.x3d#HeadsUpDisplay, "
+          "LocalFogEffectsTest.x3d:238:7: error: HeadsUpDisplayPrototype.x3d#HeadsUpDisplay, "
           "HeadsUpDisplayPrototype.wrl#HeadsUpDisplay: not found beside the scene; 2 web addresses not fetched (the "
           "previewer does not go online)\n"}},
         {"pong",
          kArchive / "pong" / "PongGame.x3d",
          197, 336, {230, 230, 230},  // the left paddle
-         {"PongGame.x3d: error: pong.wav: not found beside the scene; 1 web address not fetched (the previewer does "
+         {"PongGame.x3d:131:7: error: pong.wav: not found beside the scene; 1 web address not fetched (the previewer does "
           "not go online)\n"}},
         // Four external prototypes of one missing library: each fails at
         // once, and the shapes show without their materials.

@@ -41,7 +41,9 @@ std::string Scene(const std::string& origin) {
     for (const std::string& probe : probes) script += " try { " + probe + " } catch (e) {}\n";
     script += " print('probes sent');\n}\n";
     return "<X3D profile='Immersive' version='3.3'><Scene><Background skyColor='0 0 1'/><Viewpoint position='0 0 8'/>"
-           "<Inline url='\"part.x3d\" \"" + origin + "/part.x3d\"'/><Script><![CDATA[" + script +
+           "<Inline url='\"part.x3d\" \"" + origin + "/part.x3d\"'/>"
+           "<Transform translation='100 0 0'><Shape><Appearance><ImageTexture url='\"gone.png\" \"" + origin +
+           "/gone.png\"'/></Appearance><Box/></Shape></Transform><Script><![CDATA[" + script +
            "]]></Script></Scene></X3D>";
 }
 
@@ -64,8 +66,10 @@ TEST(DownloadFromTheNetwork, OffNothingLeavesTheMachineAndOnTheSceneLoadsFromThe
         << previewer.Trace();
     EXPECT_TRUE(previewer.WaitForView([](const std::string& view) { return Middle(view) == kBlue; }))
         << "the box on the server was drawn";
-    EXPECT_NE(previewer.Trace().find("scene.x3d: error: part.x3d: not found beside the scene; 1 web address not "
-                                     "fetched (the previewer does not go online)"),
+    const std::string scene = Scene(server.Origin());
+    const std::string inlineAt = "scene.x3d:1:" + std::to_string(scene.find("<Inline") + 1) + ": error: ";
+    EXPECT_NE(previewer.Trace().find(inlineAt + "part.x3d: not found beside the scene; 1 web address not "
+                                                "fetched (the previewer does not go online)"),
               std::string::npos)
         << previewer.Trace();
     EXPECT_EQ(previewer.Trace().find("Load failed"), std::string::npos) << previewer.Trace();
@@ -83,11 +87,48 @@ TEST(DownloadFromTheNetwork, OffNothingLeavesTheMachineAndOnTheSceneLoadsFromThe
         << previewer.Trace();
     EXPECT_TRUE(previewer.WaitForView([](const std::string& view) { return Middle(view) == kRed; }))
         << Middle(previewer.Grab()) << previewer.Trace();
+    // Online, a web address that fails is told with the server's reason.
+    const std::string textureAt = "scene.x3d:1:" + std::to_string(scene.find("<ImageTexture") + 1) + ": error: ";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return previewer.Trace().find(textureAt + "gone.png: not found beside the scene; " + server.Origin() +
+                                          "/gone.png: Not Found") != std::string::npos;
+        },
+        std::chrono::seconds(30)))
+        << previewer.Trace();
     const Finished stored = RunProgram({HIVECTL_PATH, "get", "HKLM\\Software\\PelorinPr\\Pelorin Player\\Settings",
                                         "DownloadFromNetwork"},
                                        {{"PELORIN_HIVE", previewer.Hive().string()}});
     EXPECT_EQ(stored.out, "1\n") << stored.err;
     EXPECT_TRUE(whileOff.empty()) << whileOff.front();
+}
+
+// Images, movies and a Background's sides load their addresses
+// themselves: each field that fails is told once, as a file loader's
+// field is, at the line of its element.
+TEST(DownloadFromTheNetwork, OffEachTextureFieldIsToldOnceAtItsElement) {
+    const TempDir dir;
+    WriteFile(dir / "scene.x3d",
+              "<X3D profile='Immersive' version='3.3'><Scene>\n"
+              "<Background skyColor='0 0 1'\n"
+              "  frontUrl='\"missing.png\" \"https://a.example/sky.png\" \"https://b.example/sky.png\"'/>\n"
+              "<Viewpoint position='0 0 8'/>\n"
+              "<Shape><Appearance>\n"
+              "  <ImageTexture url='\"missing.png\" \"https://a.example/box.png\" \"https://b.example/box.png\"'/>\n"
+              "</Appearance><Box/></Shape></Scene></X3D>\n");
+    RunningPreviewer previewer(dir / "scene.x3d");
+
+    const std::string told =
+        ": error: missing.png: not found beside the scene; 2 web addresses not fetched (the previewer does not go "
+        "online)";
+    ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
+    EXPECT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), told) >= 2; }, std::chrono::seconds(30)))
+        << previewer.Trace();
+    const std::string trace = previewer.Trace();
+    EXPECT_EQ(Occurrences(trace, told), 2u) << trace;
+    EXPECT_EQ(Occurrences(trace, "scene.x3d:2:1" + told), 1u) << trace;
+    EXPECT_EQ(Occurrences(trace, "scene.x3d:6:3" + told), 1u) << trace;
+    EXPECT_EQ(trace.find("Error loading"), std::string::npos) << trace;
 }
 
 }  // namespace

@@ -107,6 +107,39 @@ TEST_F(ProblemReading, AnUnreadableFileIsNamedAsWrittenAndOnDiskWithTheReason) {
     EXPECT_EQ(problem.column, 25) << "where the URL is written";
 }
 
+// A url field is told at the element holding it, wherever else its
+// address is written first: in a comment, a meta's content, a longer name.
+TEST_F(ProblemReading, AUrlFieldIsPlacedAtTheElementHoldingIt) {
+    WriteFile(folder / "fields.x3d",
+              "<X3D><head><meta content='sky.png' name='Image'/></head>\n"
+              "<!-- <Background frontUrl='\"sky.png\"'/> -->\n"
+              "<Scene><ImageTexture url='\"old_sky.png\" \"sky.png\"'/>\n"
+              "  <Background skyColor='0 0 1'\n"
+              "    frontUrl='\"sky.png\" \"https://example.org/sky.png\"'/>\n"
+              "  <Inline url=\"&quot;part.x3d#Top&quot;\"/>\n"
+              "  <ImageTexture url='\"sky.png\" \"https://example.org/box.png\"'/></Scene></X3D>\n");
+    const struct {
+        std::string world;
+        std::vector<std::string> addresses;
+        std::string file;
+        int line;
+        int column;
+    } cases[] = {
+        {Url("fields.x3d"), {"sky.png", "https://example.org/sky.png"}, "fields.x3d", 4, 3},
+        // The same first address, another field: the element holding all.
+        {Url("fields.x3d"), {"sky.png", "https://example.org/box.png"}, "fields.x3d", 7, 3},
+        {Url("fields.x3d"), {"sky.png", "elsewhere.png"}, "fields.x3d", 3, 8},
+        {Url("fields.x3d"), {"part.x3d#Top"}, "fields.x3d", 6, 3},
+        {Url("inner/part.x3d"), {"Unknown"}, "inner/part.x3d", 0, 0},
+        // Not a file beside the scene: the scene, without a place.
+        {"https://example.org/world.x3d", {"sky.png"}, "scene.x3d", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Problem problem = reader.AboutUrlField(Severity::Error, "said", c.world, c.addresses);
+        EXPECT_EQ(problem, (Problem{Severity::Error, c.file, c.line, c.column, "said"})) << c.addresses.back();
+    }
+}
+
 TEST(XmlCheck, FaultsOfXmlSceneFilesWithTheirPlace) {
     const TempDir dir;
     WriteFile(dir / "good.x3d", "<?xml version='1.0'?>\n<X3D><Scene/></X3D>\n");

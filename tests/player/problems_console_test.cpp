@@ -86,7 +86,8 @@ TEST_F(ProblemsConsole, EveryProblemOfTheSceneIsListedWithItsPlaceCountedAndOnSt
         {"Unknown node type 'Blob'", "error", "scene.x3d:13", "pelorinpr: scene.x3d:13:5: error: XML Parser: Unknown"},
         {"thrown on purpose", "error", "scene.x3d:14", "pelorinpr: scene.x3d:14:13: error: JavaScript Error in Script"},
         {"does not take \"lots\"", "warning", "scene.x3d:8", "pelorinpr: scene.x3d:8:62: warning: Material"},
-        {"textures/missing.png", "warning", "scene.x3d:9", "pelorinpr: scene.x3d:9:29: warning: Error loading image"},
+        {"textures/missing.png", "error", "scene.x3d:9",
+         "pelorinpr: scene.x3d:9:9: error: textures/missing.png: not found beside the scene\n"},
         {"hello from the script", "note", "scene.x3d", "pelorinpr: scene.x3d: note: hello from the script"},
     };
     std::vector<std::string> texts;
@@ -100,11 +101,9 @@ TEST_F(ProblemsConsole, EveryProblemOfTheSceneIsListedWithItsPlaceCountedAndOnSt
         EXPECT_EQ(Cell(row, 1), e.source) << e.text;
         EXPECT_NE(told.find(e.onStandardError), std::string::npos) << e.onStandardError << "\n" << told;
     }
-    EXPECT_NE(Cell(RowWith("textures/missing.png"), 2).find((kProblems / "textures/missing.png").string() +
-                                                            ": No such file or directory"),
-              std::string::npos)
-        << "the file the URL resolved to, and why it was not read";
-    EXPECT_NE(StatusText().find("2 errors, 2 warnings"), std::string::npos) << StatusText();
+    EXPECT_EQ(Cell(RowWith("textures/missing.png"), 2), "textures/missing.png: not found beside the scene")
+        << "the url as written, and why it was not read";
+    EXPECT_NE(StatusText().find("3 errors, 1 warning"), std::string::npos) << StatusText();
 
     EXPECT_FALSE(Console().IsPaneShown());
     ASSERT_TRUE(SendMenuCommand(pelorinpr::ID_VIEW_CONSOLE));
