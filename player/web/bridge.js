@@ -717,6 +717,7 @@
    // network. -----
 
    const toldByLoader = Symbol("toldByLoader");
+   const toldFailure  = Symbol("toldFailure");
 
    function tellUrlNodeFailures ()
    {
@@ -750,8 +751,17 @@
 
       const baseURL  = node.getExecutionContext().getBaseURL();
       const failures = await Promise.all(urls.map(async url => ({ url, error: await whyNotLoaded(url, baseURL, node) })));
+      const text     = urlFieldFailure(baseURL, failures);
 
-      postAt("error", urlFieldFailure(baseURL, failures), baseURL, urls);
+      // A MovieTexture ends the same load as failed more than once: the
+      // same failure is told once.
+      const told = `${urls.join("\n")}\n${text}`;
+
+      if (node [toldFailure] === told)
+         return;
+
+      node [toldFailure] = told;
+      postAt("error", text, baseURL, urls);
    }
 
    // The reason a fetch of the address gives; a file that is there was

@@ -104,8 +104,8 @@ TEST(DownloadFromTheNetwork, OffNothingLeavesTheMachineAndOnTheSceneLoadsFromThe
 }
 
 // Images, movies and a Background's sides load their addresses
-// themselves: each field that fails is told once, as a file loader's
-// field is, at the line of its element.
+// themselves: each field that fails is told once (a movie too, which
+// fails twice), as a file loader's field is, at the line of its element.
 TEST(DownloadFromTheNetwork, OffEachTextureFieldIsToldOnceAtItsElement) {
     const TempDir dir;
     WriteFile(dir / "scene.x3d",
@@ -115,19 +115,30 @@ TEST(DownloadFromTheNetwork, OffEachTextureFieldIsToldOnceAtItsElement) {
               "<Viewpoint position='0 0 8'/>\n"
               "<Shape><Appearance>\n"
               "  <ImageTexture url='\"missing.png\" \"https://a.example/box.png\" \"https://b.example/box.png\"'/>\n"
-              "</Appearance><Box/></Shape></Scene></X3D>\n");
+              "</Appearance><Box/></Shape>\n"
+              "<Shape><Appearance><MovieTexture url='\"missing.mp4\" \"https://a.example/m.mp4\"'/></Appearance>"
+              "<Box/></Shape></Scene></X3D>\n");
     RunningPreviewer previewer(dir / "scene.x3d");
 
     const std::string told =
         ": error: missing.png: not found beside the scene; 2 web addresses not fetched (the previewer does not go "
         "online)";
     ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
-    EXPECT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), told) >= 2; }, std::chrono::seconds(30)))
+    const std::string movie =
+        "scene.x3d:8:20: error: missing.mp4: not found beside the scene; 1 web address not fetched (the previewer "
+        "does not go online)";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string trace = previewer.Trace();
+            return Occurrences(trace, told) >= 2 && Occurrences(trace, movie) >= 1;
+        },
+        std::chrono::seconds(30)))
         << previewer.Trace();
     const std::string trace = previewer.Trace();
     EXPECT_EQ(Occurrences(trace, told), 2u) << trace;
     EXPECT_EQ(Occurrences(trace, "scene.x3d:2:1" + told), 1u) << trace;
     EXPECT_EQ(Occurrences(trace, "scene.x3d:6:3" + told), 1u) << trace;
+    EXPECT_EQ(Occurrences(trace, movie), 1u) << trace;
     EXPECT_EQ(trace.find("Error loading"), std::string::npos) << trace;
 }
 
