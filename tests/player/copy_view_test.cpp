@@ -10,12 +10,14 @@
 #include "tests/previewer/runtime_sandbox.h"
 #include "tests/support/temp_dir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,18 @@ void SetClipboardText(const std::string& text) {
     wxTheClipboard->Close();
 }
 
+// The window may show its watch line again soon after a load, as it counts
+// the files the scene loaded: what the command said is looked for among
+// every text the status bar was given.
+class StatusRecordingFrame : public pelorinpr::CMainFrame {
+public:
+    void SetStatusText(const wxString& text, int field = 0) override {
+        shown.push_back(text.utf8_string());
+        pelorinpr::CMainFrame::SetStatusText(text, field);
+    }
+    std::vector<std::string> shown;
+};
+
 TEST(CopyView, TheViewOfASceneWithoutAViewpointIsCopiedAndNoSceneIsSaidSo) {
     HiveSandbox hive;
     RuntimeSandbox runtime;
@@ -55,7 +69,7 @@ TEST(CopyView, TheViewOfASceneWithoutAViewpointIsCopiedAndNoSceneIsSaidSo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* frame = new pelorinpr::CMainFrame;
+        auto* frame = new StatusRecordingFrame;
         ASSERT_TRUE(frame->LoadFrame());
         frame->SetScenePath(c.scene.string());
         frame->Show();
@@ -71,8 +85,7 @@ TEST(CopyView, TheViewOfASceneWithoutAViewpointIsCopiedAndNoSceneIsSaidSo) {
 
         wxCommandEvent copy(wxEVT_MENU, pelorinpr::WxId(pelorinpr::ID_VIEW_COPY_VIEWPOINT));
         frame->ProcessWindowEvent(copy);
-        const auto status = [&] { return frame->GetStatusBar()->GetStatusText(0).utf8_string(); };
-        EXPECT_TRUE(PumpUntil([&] { return status() == c.status; }, std::chrono::seconds(10))) << status();
+        EXPECT_THAT(frame->shown, testing::Contains(c.status));
         EXPECT_TRUE(ClipboardText().starts_with(c.clipboardStart)) << ClipboardText();
         delete frame;
     }
