@@ -13,6 +13,7 @@ namespace {
 
 // How LLVM, inside Mesa's software rasteriser, says it gives up.
 constexpr std::string_view kDriverFailurePrefix = "LLVM ERROR: ";
+constexpr std::size_t kLongestDriverLine = 1024;
 
 void WriteAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
@@ -67,8 +68,8 @@ bool WebProcessStderr::MoveWaiting() {
     for (;;) {
         const ssize_t count = ::read(m_read, block, sizeof block);
         if (count > 0) {
-            WriteAll(m_terminal, block, static_cast<std::size_t>(count));
-            Scan(block, static_cast<std::size_t>(count));
+            const std::string passed = Scan(block, static_cast<std::size_t>(count));
+            WriteAll(m_terminal, passed.data(), passed.size());
             continue;
         }
         if (count < 0 && errno == EINTR) continue;
@@ -76,16 +77,43 @@ bool WebProcessStderr::MoveWaiting() {
     }
 }
 
-void WebProcessStderr::Scan(const char* bytes, std::size_t count) {
+std::string WebProcessStderr::Scan(const char* bytes, std::size_t count) {
+    std::string passed;
     for (std::size_t i = 0; i < count; ++i) {
-        if (bytes[i] != '\n') {
-            // A line longer than any driver's message is not one.
-            if (m_partialLine.size() < 1024) m_partialLine += bytes[i];
+        const char byte = bytes[i];
+        if (!m_holding) {
+            passed += byte;
+            m_holding = byte == '\n';
             continue;
         }
-        if (m_partialLine.starts_with(kDriverFailurePrefix)) m_driverFailure = m_partialLine;
-        m_partialLine.clear();
+        if (byte == '\n') {
+            EndHeldLine(passed);
+            continue;
+        }
+        m_heldLine += byte;
+        if (!CouldBeDriverFailure(m_heldLine)) {
+            passed += std::exchange(m_heldLine, {});
+            m_holding = false;
+        }
     }
+    return passed;
+}
+
+bool WebProcessStderr::CouldBeDriverFailure(std::string_view line) {
+    // A line longer than any driver's message is not one.
+    return line.size() <= kLongestDriverLine &&
+           (line.starts_with(kDriverFailurePrefix) || kDriverFailurePrefix.starts_with(line));
+}
+
+void WebProcessStderr::EndHeldLine(std::string& passed) {
+    std::string line = std::exchange(m_heldLine, {});
+    if (!line.starts_with(kDriverFailurePrefix)) {
+        passed += line + '\n';
+        return;
+    }
+    // Not said by the player: the terminal has it as the driver wrote it.
+    if (m_driverFailure) passed += *m_driverFailure + '\n';
+    m_driverFailure = std::move(line);
 }
 
 std::optional<std::string> WebProcessStderr::TakeDriverFailure() {
@@ -102,6 +130,10 @@ void WebProcessStderr::DrainAtExit() {
     const std::lock_guard lock(pass.m_mutex);
     ::dup2(pass.m_terminal, STDERR_FILENO);
     pass.MoveWaiting();
+    std::string held;
+    if (pass.m_driverFailure) held = *std::exchange(pass.m_driverFailure, std::nullopt) + '\n';
+    held += std::exchange(pass.m_heldLine, {});
+    WriteAll(pass.m_terminal, held.data(), held.size());
 }
 
 }  // namespace player

@@ -124,7 +124,8 @@ TEST_F(ArchiveScenes, ShowWithWhatTheirFolderLacksToldOncePerUrlField) {
 }
 
 // With the driver's vector width the user chose, the player has no other
-// way to draw: the failure is said in words, with the driver's own line.
+// way to draw: the failure is said in words, with the driver's own line,
+// which the player passes on to standard error only inside its own words.
 TEST_F(ArchiveScenes, ADriverThatFailsIsNamedWithItsOwnLine) {
     const std::string png = Out("pong.png");
     const Finished fallback = Shoot(kArchive / "pong" / "PongGame.x3d", png);
@@ -135,6 +136,7 @@ TEST_F(ArchiveScenes, ADriverThatFailsIsNamedWithItsOwnLine) {
                                 "; shown again with the driver's 128-bit vectors\n"),
               std::string::npos)
         << fallback.err;
+    EXPECT_EQ(Occurrences("\n" + fallback.err, "\nLLVM ERROR: "), 0u) << fallback.err;
     fs::remove(png);
     const Finished failed = Shoot(kArchive / "pong" / "PongGame.x3d", png, {{"LP_NATIVE_VECTOR_WIDTH", "256"}});
     EXPECT_EQ(failed.status, 1);
@@ -142,6 +144,7 @@ TEST_F(ArchiveScenes, ADriverThatFailsIsNamedWithItsOwnLine) {
     EXPECT_NE(failed.err.find(std::string("PongGame.x3d: error: ") + kDriverFailure + "\n"), std::string::npos)
         << failed.err;
     EXPECT_EQ(failed.err.find("ended unexpectedly"), std::string::npos) << failed.err;
+    EXPECT_EQ(Occurrences("\n" + failed.err, "\nLLVM ERROR: "), 0u) << failed.err;
 }
 
 }  // namespace
