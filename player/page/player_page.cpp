@@ -331,8 +331,12 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
         return BridgeResult::Failure("The player did not answer " + name + " in time.");
     }
     // The call can fail before the page hears its web process has gone:
-    // the caller learns what became of the page with the failure.
-    if ((*answer)->pageLost) WaitFor([this] { return m_dead; }, kProcessEndBound);
+    // the caller learns what became of the page with the failure, and why
+    // the page stopped is the reason, not what WebKit says of the lost call.
+    if ((*answer)->pageLost && WaitFor([this] { return m_dead; }, kProcessEndBound) && !m_error.empty()) {
+        Trace("call failed", name + ": " + m_error);
+        return BridgeResult::Failure(m_error);
+    }
     if (!(*answer)->ok) Trace("call failed", name + ": " + (*answer)->error);
     return std::move(**answer);
 }

@@ -156,6 +156,29 @@ TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
     }
 }
 
+// A page over the memory limit while it loads, in a loop that holds the
+// page: the memory is the only reason given.
+TEST_F(Screenshot, PageOverTheMemoryLimitIsToldAsThatAlone) {
+    ASSERT_EQ(RunProgram({HIVECTL_PATH, "set", "HKLM\\Software\\Pelorin\\PelorinCtrl\\Settings", "MemoryLimitMB",
+                          "600"},
+                         m_env)
+                  .status,
+              0);
+    for (const char* name : {"objects_in_a_blocking_loop", "typed_arrays_in_a_blocking_loop"}) {
+        SCOPED_TRACE(name);
+        const fs::path scene = kFixtures / "memory" / (std::string(name) + ".x3d");
+        const std::string png = Out(std::string(name) + ".png");
+        const Finished run = Run({"--timeout", "90", "--screenshot", png, scene.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(fs::exists(png));
+        EXPECT_NE(run.err.find("pelorinpr: cannot show " + scene.string() + ": The player ran out of memory and "
+                               "stopped.\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("Unsupported result type"), std::string::npos) << run.err;
+    }
+}
+
 // A file's name comes from whoever made the file: on the terminal it drives
 // nothing, in the problem's place as in the reason.
 TEST_F(Screenshot, SceneNameWithTerminalEscapesReachesTheTerminalPrintable) {
