@@ -29,6 +29,10 @@ void WriteToTerminal(const Problem& problem) {
 ProblemCourier::~ProblemCourier() {
     if (m_source != 0) g_source_remove(m_source);
     if (m_sink != nullptr) m_sink->Release();
+    // A player that goes while its host still waits on a call (a screenshot
+    // run ends the moment its picture is saved) has problems not handed on
+    // yet: they are told on the terminal rather than lost.
+    for (const Problem& problem : m_waiting) WriteToTerminal(problem);
 }
 
 void ProblemCourier::SetSink(IX3DProblemSink* sink) {
