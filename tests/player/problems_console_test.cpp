@@ -147,8 +147,8 @@ TEST_F(ProblemsConsole, AReloadStartsThePaneAfreshWithItsTime) {
     ASSERT_TRUE(PumpUntil([&] { return Cell(0, 2).starts_with("Reloaded "); }, std::chrono::seconds(30)));
     EXPECT_EQ(Console().Pane().GetItemCount(), 1) << "only the reload's own line so far";
     EXPECT_EQ(Cell(0, 2).size(), std::string("Reloaded 14:02:31").size()) << Cell(0, 2);
-    EXPECT_TRUE(WaitForRows({"thrown on purpose", "Unknown node type 'Blob'"}));
-    EXPECT_EQ(Console().Problems().Errors(), 2u) << "counted afresh";
+    EXPECT_TRUE(WaitForRows({"thrown on purpose", "Unknown node type 'Blob'", "textures/missing.png"}));
+    EXPECT_EQ(Console().Problems().Errors(), 3u) << "counted afresh";
     EXPECT_TRUE(Cell(0, 2).starts_with("Reloaded ")) << "stays the first line";
 }
 
