@@ -11,18 +11,19 @@ import { checkStructure } from "./structure.js";
 
 const checks = [checkDefUse, checkRoutes, checkIndices, checkInterpolators, checkUrls, checkStructure];
 
+export function checkModel (model)
+{
+   return checks
+      .flatMap (check => check (model))
+      .sort ((a, b) => a .line - b .line || a .column - b .column);
+}
+
 // The problems of the XML scene `text` of `file`; none for a text that is
-// not well-formed XML, whose fault the player tells on its own.
+// not well-formed XML, whose fault the player tells on its own, nor for a
+// scene in another encoding.
 export function checkScene (text, file, definitions)
 {
    const root = readElements (text, file);
 
-   if (!root || root .name !== "X3D")
-      return [];
-
-   const model = new SceneModel (root, definitions);
-
-   return checks
-      .flatMap (check => check (model))
-      .sort ((a, b) => a .line - b .line || a .column - b .column);
+   return root ?.name === "X3D" ? checkModel (new SceneModel (root, definitions)) : [];
 }
