@@ -42,11 +42,13 @@ function acceptedBase (definitions, field, version)
 // Whether a node of `type` may go into `field` of the node of `parent`.
 function fits (model, type, parent, field)
 {
-   const fields      = model .fieldsOf (parent);
-   const parentField = fields && fieldNamed (model, parent, fields, field);
+   const parentType  = model .typeOf (parent);
+   const parentField = parentType && fieldNamed (model, parent, parentType .fields, field);
 
+   // What a prototype's or a Script's own field takes is the author's to
+   // say; a field the parent lacks is told by the structure check.
    if (!parentField || (parentField .type !== "SFNode" && parentField .type !== "MFNode"))
-      return true;  // told by the structure check
+      return true;
 
    if (type .containerField (model .version) === field)
       return true;

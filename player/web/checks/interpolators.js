@@ -7,6 +7,22 @@ import { error } from "./problem.js";
 import { componentsOf, numbersOf } from "./values.js";
 import { nodeLabel } from "./scene_model.js";
 
+// How many values of `type` a keyValue attribute holds; undefined when
+// its text is not such values (the player tells that itself).
+function countOf (text, type)
+{
+   if (type === "MFBool")
+   {
+      const words = text .split (/[\s,]+/) .filter (word => word .length);
+
+      return words .every (word => word === "true" || word === "false") ? words .length : undefined;
+   }
+
+   const numbers = numbersOf (text);
+
+   return numbers ? Math .floor (numbers .length / componentsOf (type)) : undefined;
+}
+
 export function checkInterpolators (model)
 {
    const problems = [];
@@ -31,12 +47,10 @@ export function checkInterpolators (model)
       if (back !== -1)
          problems .push (error (element, keyAttr, `${nodeLabel (element)}: key ${keys [back]} comes after ${keys [back - 1]}; keys must not decrease.`));
 
-      const numbers = keyValueAttr && numbersOf (keyValueAttr .value);
+      const values = keyValueAttr && countOf (keyValueAttr .value, keyValueField .type);
 
-      if (!numbers || !keys .length)
+      if (values === undefined || !keys .length)
          continue;
-
-      const values = Math .floor (numbers .length / componentsOf (keyValueField .type));
 
       // An interpolator whose value is a list takes a list's worth per key.
       const listValued = fields .get ("value_changed") ?.type ?.startsWith ("MF");

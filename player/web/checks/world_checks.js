@@ -13,6 +13,10 @@ import { checkModel } from "./checks.js";
 // Deeper chains are refused by the page before they load.
 const maxFiles = 256;
 
+// A larger file is left unchecked: the checks would hold up its load for
+// longer than they are worth.
+const maxCheckedLength = 64 * 1024 * 1024;
+
 const broughtIn = { Inline: "url", ExternProtoDeclare: "url" };
 
 // The addresses each element that brings in a file gives, resolved
@@ -79,7 +83,7 @@ export async function checkWorld (worldURL, definitions, readText)
 
          seen .add (url);
 
-         const root = readElements (text, url);
+         const root = text .length <= maxCheckedLength ? readElements (text, url) : null;
 
          if (root ?.name === "X3D")
          {

@@ -37,6 +37,7 @@ const expected = {
    "too_few_face_normals.x3d": ["too_few_face_normals.x3d:7:5: error: Normal has 1 normal, too few for IndexedFaceSet: it has 2 faces."],
    "interpolator_counts.x3d": ["interpolator_counts.x3d:4:51: error: OrientationInterpolator 'Turn': keyValue holds 2 values, not one for each of its 3 keys."],
    "coordinate_interpolator_counts.x3d": ["coordinate_interpolator_counts.x3d:4:47: error: CoordinateInterpolator 'Morph': keyValue holds 3 values, not a multiple of its 2 keys."],
+   "sequencer_counts.x3d": ["sequencer_counts.x3d:4:45: error: BooleanSequencer 'Blink': keyValue holds 2 values, not one for each of its 3 keys."],
    "keys_decrease.x3d": ["keys_decrease.x3d:4:32: error: ScalarInterpolator 'Fade': key 0.4 comes after 0.6; keys must not decrease."],
    "url_absolute.x3d": ["url_absolute.x3d:5:29: error: ImageTexture url \"file:///home/ann/wood.png\" is an absolute path on one machine; give it relative to the scene."],
    "url_drive_letter.x3d": ["url_drive_letter.x3d:4:9: error: Inline url \"C:\\scenes\\room.x3d\" is an absolute path on one machine; give it relative to the scene."],
