@@ -1,6 +1,7 @@
 // Every check of a scene file, its findings in the order of the file.
 
 import { readElements } from "./scene_elements.js";
+import { classicHeader, readClassicElements } from "./classic_elements.js";
 import { SceneModel } from "./scene_model.js";
 import { checkDefUse } from "./def_use.js";
 import { checkRoutes } from "./routes.js";
@@ -18,12 +19,19 @@ export function checkModel (model)
       .sort ((a, b) => a .line - b .line || a .column - b .column);
 }
 
-// The problems of the XML scene `text` of `file`; none for a text that is
-// not well-formed XML, whose fault the player tells on its own, nor for a
-// scene in another encoding.
+// The elements of a scene in the XML or the classic encoding; null for a
+// text that is neither, or not well-formed, whose fault the player tells
+// on its own.
+export function readSceneElements (text, file, definitions)
+{
+   const root = classicHeader (text) ? readClassicElements (text, file, definitions) : readElements (text, file);
+
+   return root ?.name === "X3D" ? root : null;
+}
+
 export function checkScene (text, file, definitions)
 {
-   const root = readElements (text, file);
+   const root = readSceneElements (text, file, definitions);
 
-   return root ?.name === "X3D" ? checkModel (new SceneModel (root, definitions)) : [];
+   return root ? checkModel (new SceneModel (root, definitions)) : [];
 }

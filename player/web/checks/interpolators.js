@@ -4,7 +4,7 @@
 
 import { attributeOf } from "./scene_elements.js";
 import { error } from "./problem.js";
-import { componentsOf, numbersOf } from "./values.js";
+import { componentsOf, counted, numbersOf } from "./values.js";
 import { nodeLabel } from "./scene_model.js";
 
 // How many values of `type` a keyValue attribute holds; undefined when
@@ -61,7 +61,7 @@ export function checkInterpolators (model)
 
       const wanted = listValued ? `a multiple of its ${keys .length} keys` : `one for each of its ${keys .length} keys`;
 
-      problems .push (error (element, keyValueAttr, `${nodeLabel (element)}: keyValue holds ${values} values, not ${wanted}.`));
+      problems .push (error (element, keyValueAttr, `${nodeLabel (element)}: keyValue holds ${counted (values, "value", "values")}, not ${wanted}.`));
    }
 
    return problems;

@@ -97,10 +97,11 @@ export class SceneModel
       return this .isNode (element) ? valueOf (element, "DEF") : undefined;
    }
 
+   // A "USE" element is a classic scene's USE of a name it never defines.
    isNode (element)
    {
       return element .namespace !== null && element .name !== "Scene" &&
-         (element .name === "ProtoInstance" || this .definitions .nodes .has (element .name));
+         (element .name === "ProtoInstance" || element .name === "USE" || this .definitions .nodes .has (element .name));
    }
 
    // The nodes of the scene and its prototypes' bodies, in file order.

@@ -5,10 +5,10 @@
 // read, through the player's own addresses: a web address, a data: url or
 // an absolute path is never fetched here.
 
-import { readElements, valueOf } from "./scene_elements.js";
+import { valueOf } from "./scene_elements.js";
 import { SceneModel } from "./scene_model.js";
 import { stringsOf } from "./values.js";
-import { checkModel } from "./checks.js";
+import { checkModel, readSceneElements } from "./checks.js";
 
 // Deeper chains are refused by the page before they load.
 const maxFiles = 256;
@@ -83,9 +83,9 @@ export async function checkWorld (worldURL, definitions, readText)
 
          seen .add (url);
 
-         const root = text .length <= maxCheckedLength ? readElements (text, url) : null;
+         const root = text .length <= maxCheckedLength ? readSceneElements (text, url, definitions) : null;
 
-         if (root ?.name === "X3D")
+         if (root)
          {
             const model = new SceneModel (root, definitions);
 

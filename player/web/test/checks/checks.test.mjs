@@ -45,6 +45,13 @@ const expected = {
    "url_unquoted.x3d": ["url_unquoted.x3d:4:9: warning: Inline url is not a list of quoted strings: write url='\"hall.x3d\"'."],
    "container_field.x3d": ["container_field.x3d:5:3: error: Box goes into field 'geometry' by default, and Transform has no such field for nodes."],
    "outside_profile.x3d": ["outside_profile.x3d:9:8: warning: Text is outside profile 'Interchange', and no component statement names Text at level 1."],
+   "classic.x3dv": [
+      "classic.x3dv:10:9: error: IndexedFaceSet: coordIndex 7 is past the end of the 4 points of its Coordinate 'Corners'.",
+      "classic.x3dv:14:22: error: USE 'Red' is a Material, which does not fit field 'geometry' of Shape.",
+      "classic.x3dv:23:48: error: OrientationInterpolator 'Turn': keyValue holds 1 value, not one for each of its 2 keys.",
+      "classic.x3dv:24:10: error: Inline url \"C:\\\\scenes\\\\room.x3d\" is an absolute path on one machine; give it relative to the scene.",
+      "classic.x3dv:29:21: error: ROUTE toNode 'Nobody' names no node.",
+   ],
    // DEF and USE across a prototype's own names, legacy field names,
    // routes by set_ and _changed names, into a Script's and a
    // prototype's fields, indices per face and per vertex.
@@ -53,7 +60,7 @@ const expected = {
 
 test ("every fixture has its expectation", () =>
 {
-   assert .deepEqual (fs .readdirSync (fixtures) .filter (file => file .endsWith (".x3d")) .sort (), Object .keys (expected) .sort ());
+   assert .deepEqual (fs .readdirSync (fixtures) .filter (file => /\.x3dv?$/ .test (file)) .sort (), Object .keys (expected) .sort ());
 });
 
 for (const [file, lines] of Object .entries (expected))
@@ -70,6 +77,9 @@ test ("a containerField the parent has no field for is placed at the attribute",
 test ("a text that is not a well-formed X3D document gets no finding of these checks", () =>
 {
    for (const scene of [
+      `#X3D V4.0 utf8\nTransform { USE x }`,
+      `#X3D V4.0 utf8\nTransform { children [ Transform { USE x } }`,
+      `#X3D V4.0 utf8\nTransform { translation 1 2`,
       `<X3D><Scene><Transform USE="x"></Scene></X3D>`,
       `<X3D><Scene><Transform USE="x"/>`,
       `<Scene><Transform USE="x"/></Scene>`,
