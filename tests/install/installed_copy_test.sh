@@ -47,6 +47,16 @@ grep -q '^Inst pelorin-x3d-tools ' "$work/apt.log" || fail "apt-get would not in
 
 root=$work/root
 dpkg -x "$deb" "$root" || exit 1
+# The desktop's files: what the data tests check in an installed prefix is
+# in the package too.
+for file in usr/share/metainfo/example.pelorin_x3d_tools.{pelorinpr,brasswing}.metainfo.xml \
+    usr/share/bash-completion/completions/{pelorinpr,brasswing} \
+    usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/{pelorinpr,brasswing}.png \
+    usr/share/icons/hicolor/{16x16,256x256}/mimetypes/model-{x3d+xml,x3d-vrml,vrml}.png \
+    usr/share/icons/hicolor/scalable/{apps/pelorinpr.svg,mimetypes/model-x3d+xml.svg} \
+    usr/share/icons/hicolor/symbolic/apps/{pelorinpr,brasswing}-symbolic.svg; do
+    [ -s "$root/$file" ] || fail "the package has no $file"
+done
 bin=$root/usr/bin
 mkdir -p "$work/home" "$work/tmp" "$work/scenes"
 mkdir -m 700 "$work/run"

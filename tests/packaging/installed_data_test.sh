@@ -1,10 +1,11 @@
 #!/bin/bash
 # The data files of an installed copy, installed by `cmake --install` into an
-# empty prefix and checked with the desktop's own tools: the desktop entries,
-# the file associations as GIO and xdg-mime see them, the manual pages as
-# man and lintian's checks read them, the changelog.
+# empty prefix and checked with the desktop's own tools: the desktop entries
+# and icons, the file associations as GIO and xdg-mime see them, the software
+# centres' metainfo, shell completion, the manual pages as man and lintian's
+# checks read them, the changelog.
 #   installed_data_test.sh CMAKE BUILD_DIR EXAMPLES_DIR SECTION
-# SECTION: entries | associations | manuals | changelog
+# SECTION: entries | associations | metainfo | completion | manuals | changelog
 set -u
 cmake=$1 build=$2 examples=$3 section=$4
 work=$(mktemp -d)
@@ -30,11 +31,12 @@ for component in previewer converter tools common; do
 done
 share=$prefix/share
 
-# A desktop of its own: the installed share folder and the system's MIME
-# definitions, nothing of the user's.
+# A desktop of its own: the installed share folder and the shared MIME
+# database's own definitions, nothing of the user's nor of other packages.
 desktop_environment() {
     mkdir -p "$work/data/mime/packages" "$work/data/applications" "$work/home" "$work/config"
-    cp /usr/share/mime/packages/*.xml "$share/mime/packages/pelorin-x3d-tools.xml" "$work/data/mime/packages/"
+    cp /usr/share/mime/packages/freedesktop.org.xml "$share/mime/packages/pelorin-x3d-tools.xml" \
+        "$work/data/mime/packages/"
     cp "$share"/applications/*.desktop "$work/data/applications/"
     update-mime-database "$work/data/mime" 2>/dev/null || return 1
     update-desktop-database "$work/data/applications" || return 1
@@ -49,14 +51,26 @@ content_type() { # FILE
     gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'
 }
 
+# Every size of the icon theme's NAME in CONTEXT, each a PNG of that size.
+has_icon_sizes() { # CONTEXT NAME
+    local size
+    for size in 16 22 24 32 48 64 128 256; do
+        file "$share/icons/hicolor/${size}x$size/$1/$2.png" | grep -q "PNG image data, $size x $size," ||
+            { echo "  no $size px icon $1/$2" >&2; return 1; }
+    done
+    file "$share/icons/hicolor/scalable/$1/$2.svg" | grep -q "SVG" || { echo "  no scalable icon $1/$2" >&2; return 1; }
+}
+
 case $section in
 entries)
     for entry in pelorinpr brasswing; do
         check "$entry.desktop passes desktop-file-validate" desktop-file-validate "$share/applications/$entry.desktop"
-        check "$entry has a 48x48 PNG icon" \
-            grep -q "PNG image data, 48 x 48" <(file "$share/icons/hicolor/48x48/apps/$entry.png")
-        check "$entry has a scalable icon" grep -q "SVG" <(file "$share/icons/hicolor/scalable/apps/$entry.svg")
+        check "$entry has its icon at every size" has_icon_sizes apps "$entry"
+        check "$entry has a symbolic icon" grep -q "SVG" <(file "$share/icons/hicolor/symbolic/apps/$entry-symbolic.svg")
     done
+    # Drawn from the SVG, not blank: the previewer's blue square around the cube.
+    check "the 256 px icon is the drawing" same "$(convert "$share/icons/hicolor/256x256/apps/pelorinpr.png" \
+        -crop 1x1+20+128 +repage -format '%[fx:b>0.4 && r<0.3]' info:)" "1"
     # The desktop action runs the converter with no argument: its batch dialog.
     check "the previewer offers the batch converter as an action" same \
         "$(sed -n '/^\[Desktop Action /,$p' "$share/applications/pelorinpr.desktop" | grep -E '^(Name|Exec)=')" \
@@ -80,23 +94,41 @@ associations)
     gzip -9nc "$scenes/scene.wrl" >"$scenes/scene.wrz"
     printf '<!DOCTYPE html>\n<html><head><title>X3D</title></head><body></body></html>\n' >"$scenes/page-without-extension"
     printf 'X3D notes\n' >"$scenes/notes.txt"
+    gzip -9nc "$scenes/notes.txt" >"$scenes/notes.txt.gz"
+    cp "$scenes/scene.x3dz" "$scenes/scene.x3d.gz"
+    cp "$scenes/scene.x3dz" "$scenes/UPPER.X3DZ"
+    cp "$scenes/scene.x3dv" "$scenes/UPPER.X3DV"
     check "packed.x3d is gzip" grep -q "gzip compressed" <(file "$scenes/packed.x3d")
+    # On a desktop it does not know, xdg-mime reads the MIME database through
+    # mimetype; without it, it asks file(1), which knows contents only and
+    # calls .x3dz gzip and .x3dv plain text.
+    check "xdg-mime has the MIME database's reader" command -v mimetype >/dev/null
     while read -r name expected; do
-        check "$name is $expected" same "$(content_type "$scenes/$name")" "$expected"
+        check "gio: $name is $expected" same "$(content_type "$scenes/$name")" "$expected"
+        check "xdg-mime: $name is $expected" same "$(xdg-mime query filetype "$scenes/$name")" "$expected"
     done <<'EOF'
 scene.x3d model/x3d+xml
 scene.x3dz model/x3d+xml
+scene.x3d.gz model/x3d+xml
+UPPER.X3DZ model/x3d+xml
 packed.x3d model/x3d+xml
 x3d-without-extension model/x3d+xml
 x3d-without-declaration model/x3d+xml
 scene.x3dv model/x3d-vrml
+UPPER.X3DV model/x3d-vrml
 scene.x3dvz model/x3d-vrml
 classic-without-extension model/x3d-vrml
 scene.wrl model/vrml
 scene.wrz model/vrml
 page-without-extension text/html
 notes.txt text/plain
+notes.txt.gz application/gzip
 EOF
+    # The icon a file manager looks up first for each type is installed.
+    for name in scene.x3d scene.x3dv scene.wrl; do
+        icon=$(gio info -a standard::icon "$scenes/$name" | sed -n 's/^ *standard::icon: \([^,]*\).*/\1/p')
+        check "$name's icon ${icon:-(none)} is installed at every size" has_icon_sizes mimetypes "$icon"
+    done
     check "model/x3d+vrml, another name of model/x3d-vrml, opens with the previewer" same \
         "$(gio mime model/x3d+vrml | sed -n '1s/.*: //p')" "pelorinpr.desktop"
     for type in model/x3d+xml model/x3d-vrml model/vrml; do
@@ -106,6 +138,40 @@ EOF
             "$(gio mime "$type" | awk '/^Registered applications:/ { on = 1; next } /^[^\t]/ { on = 0 } on { print $1 }')" \
             "pelorinpr.desktop"
     done
+    ;;
+metainfo)
+    for program in pelorinpr brasswing; do
+        metainfo=$share/metainfo/example.pelorin_x3d_tools.$program.metainfo.xml
+        check "$program has its metainfo" test -f "$metainfo"
+        [ -f "$metainfo" ] || continue
+        # The one note left: the project's domain is under the reserved
+        # .example, a top-level domain the validator does not know.
+        check "$program's metainfo passes appstreamcli validate --pedantic" same \
+            "$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1 |
+                grep -E '^[EWIP]: ' | grep -v ": cid-maybe-not-rdns example\.pelorin_x3d_tools\.$program\$")" ""
+        launchable=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")
+        check "$program's metainfo launches its desktop entry" same "$launchable" "$program.desktop"
+        check "$program's metainfo names the release of the package's version" same \
+            "$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")" \
+            "$(env -u DISPLAY "$prefix/bin/pelorinpr" --version | sed 's/^pelorinpr //')"
+        check "$program's metainfo gives its icon" same \
+            "$(xmllint --xpath 'string(/component/icon[@type="stock"])' "$metainfo")" \
+            "$(sed -n 's/^Icon=//p' "$share/applications/$program.desktop" | head -n 1)"
+    done
+    # The types a software centre offers the previewer for are those it opens.
+    check "the previewer's metainfo lists the types of its desktop entry" same \
+        "$(xmllint --xpath '/component/provides/mediatype/text()' \
+            "$share/metainfo/example.pelorin_x3d_tools.pelorinpr.metainfo.xml" | LC_ALL=C sort | paste -sd ';')" \
+        "$(sed -n 's/^MimeType=//p' "$share/applications/pelorinpr.desktop" | tr ';' '\n' | sed '/^$/d' |
+            LC_ALL=C sort | paste -sd ';')"
+    # As a software centre's catalogue is composed from the installed tree:
+    # each component with its desktop entry and icons found.
+    check "the installed tree passes appstreamcli validate-tree" \
+        appstreamcli validate-tree --no-net --no-color "$prefix"
+    ;;
+completion)
+    # shellcheck source=completion_cases.sh
+    source "$(dirname "$0")/completion_cases.sh"
     ;;
 manuals)
     for program in pelorinpr pelorinpr-reload brasswing hivectl; do
