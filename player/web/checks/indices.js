@@ -4,7 +4,7 @@
 
 import { attributeOf } from "./scene_elements.js";
 import { error } from "./problem.js";
-import { componentsOf, counted, numbersOf } from "./values.js";
+import { componentsOf, counted, integersOf, wordCount } from "./values.js";
 import { nodeLabel } from "./scene_model.js";
 
 const properties = [
@@ -31,10 +31,9 @@ function valuesIn (model, element, field)
    for (const definition of type ?.fields .values () ?? [])
    {
       const attribute = listTypes .test (definition .type) ? attributeOf (node, definition .name) : undefined;
-      const numbers   = attribute && numbersOf (attribute .value);
 
-      if (numbers)
-         return { count: Math .floor (numbers .length / componentsOf (definition .type)), node: child };
+      if (attribute)
+         return { count: Math .floor (wordCount (attribute .value) / componentsOf (definition .type)), node: child };
    }
 
    return undefined;
@@ -81,7 +80,7 @@ export function checkIndices (model)
       const points    = valuesIn (model, element, "coord");
       const indexName = ["coordIndex", "index"] .find (name => fields .get (name) ?.type === "MFInt32");
       const indexAttr = indexName && attributeOf (element, indexName);
-      const indices   = indexAttr ? numbersOf (indexAttr .value) : undefined;
+      const indices   = indexAttr ? integersOf (indexAttr .value) : undefined;
 
       if (indexName && !indices)
          continue;
@@ -97,7 +96,7 @@ export function checkIndices (model)
             continue;
 
          const ownAttr = fields .has (property .index) ? attributeOf (element, property .index) : undefined;
-         const own     = ownAttr && numbersOf (ownAttr .value);
+         const own     = ownAttr && integersOf (ownAttr .value);
 
          if (own ?.length)
          {
@@ -107,7 +106,7 @@ export function checkIndices (model)
 
          const perVertex = !property .perVertex || !fields .has (property .perVertex) || flag (model, element, property .perVertex);
          const needed    = perVertex
-            ? (indices ? Math .max (-1, ...indices) + 1 : points ?.count)
+            ? (indices ? indices .reduce ((most, index) => Math .max (most, index), -1) + 1 : points ?.count)
             : (indexName === "coordIndex" ? faceCount (indices) : undefined);
 
          if (needed === undefined || needed <= values .count)

@@ -4,24 +4,11 @@
 
 import { attributeOf } from "./scene_elements.js";
 import { error } from "./problem.js";
-import { componentsOf, counted, numbersOf } from "./values.js";
+import { componentsOf, counted, numbersOf, wordCount } from "./values.js";
 import { nodeLabel } from "./scene_model.js";
 
-// How many values of `type` a keyValue attribute holds; undefined when
-// its text is not such values (the player tells that itself).
-function countOf (text, type)
-{
-   if (type === "MFBool")
-   {
-      const words = text .split (/[\s,]+/) .filter (word => word .length);
-
-      return words .every (word => word === "true" || word === "false") ? words .length : undefined;
-   }
-
-   const numbers = numbersOf (text);
-
-   return numbers ? Math .floor (numbers .length / componentsOf (type)) : undefined;
-}
+// How many values of `type` a keyValue attribute holds.
+const countOf = (text, type) => Math .floor (wordCount (text) / componentsOf (type));
 
 export function checkInterpolators (model)
 {

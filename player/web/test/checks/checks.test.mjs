@@ -74,6 +74,16 @@ test ("a containerField the parent has no field for is placed at the attribute",
       ["a.x3d:2:14: error: Transform goes into field 'geometry' by its containerField, and Group has no such field for nodes."]);
 });
 
+test ("a geometry of a million indices is checked whole", () =>
+{
+   const indices = Array .from ({ length: 1_000_000 }, (_, i) => i % 3) .join (" ");
+   const shape   = `<IndexedTriangleSet index="${indices} 3"><Coordinate point="0 0 0 1 0 0 1 1 0 0 1 0"/><Color color="1 0 0 0 1 0 0 0 1"/></IndexedTriangleSet>`;
+   const scene   = `<X3D profile="Interchange" version="4.0"><Scene><Shape>\n${shape}</Shape></Scene></X3D>`;
+
+   assert .deepEqual (linesOf (scene, "a.x3d"),
+      [`a.x3d:2:${shape .indexOf ("<Color") + 1}: error: Color has 3 colors, too few for IndexedTriangleSet: its index uses 4 vertices.`]);
+});
+
 test ("a text that is not a well-formed X3D document gets no finding of these checks", () =>
 {
    for (const scene of [
