@@ -7,6 +7,10 @@ import { error, warning } from "./problem.js";
 import { stringsOf } from "./values.js";
 import { nodeLabel } from "./scene_model.js";
 
+// A url that holds its content (a script's source, a data: url) may hold
+// backslashes of its own.
+const inlineSource = /^\s*(?:data|ecmascript|javascript|vrmlscript):/i;
+
 const isUrlField = field => field .type === "MFString" && /url$/i .test (field .name);
 
 export function checkUrls (model)
@@ -37,7 +41,7 @@ export function checkUrls (model)
          {
             if (/^file:/i .test (url) || /^[A-Za-z]:[\\/]/ .test (url))
                problems .push (error (element, attribute, `${where} "${url}" is an absolute path on one machine; give it relative to the scene.`));
-            else if (url .includes ("\\") && !/^data:/i .test (url))
+            else if (url .includes ("\\") && !inlineSource .test (url))
                problems .push (warning (element, attribute, `${where} "${url}" holds a backslash; a url separates its folders with '/'.`));
          }
       }
