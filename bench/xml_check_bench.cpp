@@ -4,7 +4,7 @@
 // size alone. Files are written gzip-compressed to a temporary folder.
 //   xml_check_bench [MEGABYTES...]
 
-#include "player/page/problem_xml_check.h"
+#include "problem_xml_check.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 #include "previewer/command_ids.h"
 #include "previewer/previewer_settings.h"
 
-#include "player/player_network.h"
+#include "player/network.h"
 
 #include <wx/menu.h>
 

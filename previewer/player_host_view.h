@@ -6,7 +6,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/gui/ax_host.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 #include <wx/timer.h>
 #include <wx/window.h>

@@ -4,7 +4,7 @@
 #include "platform/com/component_creation.h"
 #include "platform/com/component_registration.h"
 #include "platform/install_layout.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 #include <string>
 

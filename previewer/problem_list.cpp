@@ -2,7 +2,7 @@
 
 #include "previewer/res/strings.h"
 
-#include "player/page/printable_text.h"
+#include "printable_text.h"
 
 #include <algorithm>
 

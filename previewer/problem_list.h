@@ -3,7 +3,7 @@
 // reload, how many are errors and warnings, and how each reads in the
 // pane, in the status bar and on standard error.
 
-#include "player/player_problems.h"
+#include "player/problems.h"
 
 #include <cstddef>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "previewer/problem_list.h"
 
-#include "player/player_problems.h"
+#include "player/problems.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 
 #include "platform/com/wide_text.h"
 #include "platform/message_box.h"
-#include "player/player_snapshot.h"
+#include "player/snapshot.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

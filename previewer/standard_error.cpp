@@ -1,6 +1,6 @@
 #include "standard_error.h"
 
-#include "player/page/printable_text.h"
+#include "printable_text.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include "previewer/standard_error.h"
 
 #include "platform/com/wide_text.h"
-#include "player/player_views.h"
+#include "player/views.h"
 
 namespace pelorinpr {
 

@@ -9,7 +9,7 @@
 #include "previewer/player_host_view.h"
 #include "previewer/view_menu_model.h"
 
-#include "player/player_views.h"
+#include "player/views.h"
 
 #include <wx/event.h>
 #include <wx/frame.h>

@@ -1,6 +1,6 @@
 #include "player_control.h"
 
-#include "player/scene_access/player_browser.h"
+#include "player_browser.h"
 
 #include <wx/nativewin.h>
 

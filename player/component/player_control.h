@@ -6,7 +6,7 @@
 #include "com_object.h"
 
 #include "platform/gui/ax_host_control.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 class wxNativeWindow;
 

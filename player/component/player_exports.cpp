@@ -5,7 +5,7 @@
 #include "player_control.h"
 
 #include "platform/com/class_factory.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 #include <iterator>
 #include <type_traits>

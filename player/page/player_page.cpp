@@ -11,8 +11,8 @@
 #include "web_process_stderr.h"
 #include "web_process_watch.h"
 
-#include "player/state/view_memory.h"
-#include "player/web_process/process_report.h"
+#include "view_memory.h"
+#include "process_report.h"
 #include "platform/install_layout.h"
 
 #include <algorithm>

@@ -12,6 +12,8 @@
 #include "problem_reading.h"
 #include "scheme_files.h"
 
+#include "player/load_state.h"
+
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -23,8 +25,6 @@
 #include <vector>
 
 namespace player {
-
-enum class LoadState { Loading = 0, Shown = 1, Failed = 2 };
 
 class PlayerPage : public std::enable_shared_from_this<PlayerPage> {
 public:

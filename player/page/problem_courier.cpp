@@ -1,7 +1,7 @@
 #include "problem_courier.h"
 
 #include "platform/com/wide_text.h"
-#include "player/page/printable_text.h"
+#include "printable_text.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 
 #include "problem.h"
 
-#include "player/player_problems.h"
+#include "player/problems.h"
 
 #include <glib.h>
 

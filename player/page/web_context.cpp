@@ -6,7 +6,7 @@
 #include "web_process_stderr.h"
 
 #include "platform/install_layout.h"
-#include "player/web_process/process_report.h"
+#include "process_report.h"
 
 #include <gio/gio.h>
 #include <gio/gunixinputstream.h>

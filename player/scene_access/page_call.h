@@ -2,7 +2,7 @@
 // The scene objects' way into the page, and how answers become results:
 // a failed call is a failure status with a null out-parameter.
 
-#include "player/component/player_session.h"
+#include "player_session.h"
 
 #include "platform/com/bstr.h"
 #include "platform/com/guid.h"

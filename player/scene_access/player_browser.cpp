@@ -2,7 +2,7 @@
 
 #include "player_scene.h"
 
-#include "player/page/entity_check.h"
+#include "entity_check.h"
 
 #include "platform/com/wide_text.h"
 

@@ -5,11 +5,11 @@
 #include "page_call.h"
 #include "player_views.h"
 
-#include "player/component/com_object.h"
-#include "player/player_interfaces.h"
-#include "player/player_network.h"
-#include "player/player_problems.h"
-#include "player/player_snapshot.h"
+#include "com_object.h"
+#include "player/interfaces.h"
+#include "player/network.h"
+#include "player/problems.h"
+#include "player/snapshot.h"
 
 namespace player {
 

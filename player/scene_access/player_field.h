@@ -5,8 +5,8 @@
 
 #include "page_call.h"
 
-#include "player/component/com_object.h"
-#include "player/player_interfaces.h"
+#include "com_object.h"
+#include "player/interfaces.h"
 
 namespace player {
 

@@ -3,8 +3,8 @@
 
 #include "page_handle.h"
 
-#include "player/component/com_object.h"
-#include "player/player_interfaces.h"
+#include "com_object.h"
+#include "player/interfaces.h"
 
 namespace player {
 

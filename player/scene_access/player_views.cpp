@@ -2,8 +2,8 @@
 
 #include "viewpoint_text.h"
 
-#include "player/component/com_object.h"
-#include "player/state/view_memory.h"
+#include "com_object.h"
+#include "view_memory.h"
 
 #include "platform/com/wide_text.h"
 

@@ -5,7 +5,7 @@
 
 #include "page_call.h"
 
-#include "player/player_views.h"
+#include "player/views.h"
 
 namespace player {
 

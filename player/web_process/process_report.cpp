@@ -4,7 +4,7 @@
 // blocking loop keeps the process's own memory checks from running; the
 // component's do not wait for it.
 
-#include "player/web_process/process_report.h"
+#include "process_report.h"
 
 #include <webkit2/webkit-web-extension.h>
 

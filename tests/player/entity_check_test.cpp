@@ -2,8 +2,8 @@
 // <!ENTITY in its internal subset, and nothing else, whether the text
 // comes in one piece or byte by byte, plain or compressed.
 
-#include "player/page/entity_check.h"
-#include "player/page/xml_prolog_scan.h"
+#include "entity_check.h"
+#include "xml_prolog_scan.h"
 
 #include "tests/previewer/child_process.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include "platform/com/component_registration.h"
 #include "platform/com/wide_text.h"
 #include "platform/gui/ax_host_window.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 #include "tests/previewer/gui_test_app.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // machine's memory within bounds, or what the settings hive says when it
 // says something usable.
 
-#include "player/page/memory_limit.h"
+#include "memory_limit.h"
 
 #include <gtest/gtest.h>
 

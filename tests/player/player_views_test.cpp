@@ -4,7 +4,7 @@
 
 #include "hosted_player.h"
 
-#include "player/player_views.h"
+#include "player/views.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What reaches the terminal of text a scene prints.
 
-#include "player/page/printable_text.h"
+#include "printable_text.h"
 
 #include <gtest/gtest.h>
 

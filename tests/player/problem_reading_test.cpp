@@ -3,9 +3,9 @@
 // only a node, a DEF or a field, files that could not be read, and XML
 // that is not well-formed with its line and column.
 
-#include "player/page/problem_reading.h"
-#include "player/page/problem_xml_check.h"
-#include "player/page/scheme_files.h"
+#include "problem_reading.h"
+#include "problem_xml_check.h"
+#include "scheme_files.h"
 
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // only a WebKit web process that this process started, and its resident
 // memory while it lives.
 
-#include "player/page/process_memory.h"
+#include "process_memory.h"
 
 #include "tests/previewer/child_process.h"
 #include "tests/support/temp_dir.h"

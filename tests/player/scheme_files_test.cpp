@@ -2,9 +2,9 @@
 // page and X_ITE, by the URLs a scene's relative references resolve to, and
 // on disk only what really lies there, wherever links lead.
 
-#include "player/page/entity_check.h"
-#include "player/page/scheme_files.h"
-#include "player/page/served_file.h"
+#include "entity_check.h"
+#include "scheme_files.h"
+#include "served_file.h"
 
 #include "tests/support/temp_dir.h"
 

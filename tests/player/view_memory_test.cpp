@@ -2,7 +2,7 @@
 // real view replaces the one kept, so a load that failed or had not ended
 // loses nothing.
 
-#include "player/state/view_memory.h"
+#include "view_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The user's view written as a viewpoint element: what the page tells, read
 // strictly, and numbers as an author would write them.
 
-#include "player/scene_access/viewpoint_text.h"
+#include "viewpoint_text.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/com/component_creation.h"
 #include "platform/com/dispatch.h"
 #include "platform/settings_hive.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/component_creation.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 #include <functional>
 #include <string>

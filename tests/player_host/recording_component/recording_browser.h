@@ -4,7 +4,7 @@
 
 #include "recording_object.h"
 
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 namespace recording {
 

@@ -2,7 +2,7 @@
 
 #include "recording_canvas.h"
 
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "recording_object.h"
 
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 #include <array>
 #include <string_view>

@@ -4,7 +4,7 @@
 
 #include "platform/com/class_factory.h"
 #include "platform/gui/ax_host_control.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 
 #include "recording_object.h"
 
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 namespace recording {
 

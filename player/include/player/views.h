@@ -3,7 +3,7 @@
 // viewpoints, the navigation the scene allows, the headlight, the scene's
 // time, and the user's view written as a viewpoint. Answered by
 // QueryInterface on the browser object (IX3DBrowser). The same rules as in
-// player_interfaces.h hold: the order of declaration is the contract, new
+// interfaces.h hold: the order of declaration is the contract, new
 // methods go after the last, text passed out is a BSTR the caller frees.
 //
 // The viewpoints are every bindable viewpoint of the running scene, in scene

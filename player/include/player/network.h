@@ -2,12 +2,12 @@
 // Whether the player fetches what a scene names on the web (http and https
 // addresses): off unless the host turns it on; with it off nothing a scene
 // does reaches the network. Reached by QueryInterface on the browser
-// (IX3DBrowser::kIid's object). The same rules as player_interfaces.h: the
+// (IX3DBrowser::kIid's object). The same rules as interfaces.h: the
 // order of the methods is the contract, new ones go after the last.
 // Positions count after QueryInterface, AddRef and Release.
 
 #include "platform/com/unknown.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 namespace player {
 

@@ -4,8 +4,8 @@
 // object of this instance fails from then on; so does every object of a
 // page the instance has since put a fresh one in place of.
 
-#include "player/page/page_pool.h"
-#include "player/page/player_page.h"
+#include "page_pool.h"
+#include "player_page.h"
 
 #include <gtk/gtk.h>
 

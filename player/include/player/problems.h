@@ -3,7 +3,7 @@
 // errors, what the scene's scripts print, files that could not be read,
 // XML that is not well-formed, loads that failed. A host reaches it by
 // QueryInterface on the browser and registers a sink; the same rules of
-// method order hold as in player_interfaces.h.
+// method order hold as in interfaces.h.
 //
 // The sink is called on the GUI thread from the event loop, never while a
 // call into the player waits, so it may call the player in turn.

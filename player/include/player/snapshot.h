@@ -1,12 +1,12 @@
 #pragma once
 // Pictures of what the player shows, for hosts that save screenshots or
 // make thumbnails: reached by QueryInterface on the browser
-// (IX3DBrowser::kIid's object). The same rules as player_interfaces.h: the
+// (IX3DBrowser::kIid's object). The same rules as interfaces.h: the
 // order of the methods is the contract, new ones go after the last.
 // Positions count after QueryInterface, AddRef and Release.
 
 #include "platform/com/unknown.h"
-#include "player/player_interfaces.h"
+#include "player/interfaces.h"
 
 namespace player {
 

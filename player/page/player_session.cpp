@@ -1,7 +1,7 @@
 #include "player_session.h"
 
-#include "player/page/page_pool.h"
-#include "player/state/view_memory.h"
+#include "page_pool.h"
+#include "view_memory.h"
 
 namespace player {
 
