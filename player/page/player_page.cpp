@@ -475,6 +475,12 @@ void PlayerPage::OnMessage(const PageMessage& message) {
         if (load == m_loadNumber && m_state == LoadState::Shown) m_userView = text;
     } else if (kind == "avatar") {
         ViewMemory::Instance().SaveAvatar(text);
+    } else if ((kind == "error" || kind == "warning") && message.line > 0) {
+        // Found by the page's own checks of this load's files.
+        if (load == m_loadNumber) {
+            Tell(m_problemReader.AboutFileAt(kind == "error" ? Severity::Error : Severity::Warning, PrintableText(text),
+                                             message.worldUrl, message.line, message.column));
+        }
     } else if (kind == "refused" || kind == "warning") {
         Tell(m_problemReader.Read(Severity::Warning, PrintableText(text)));
     } else if (kind == "error" && !message.addresses.empty()) {

@@ -238,6 +238,13 @@ Problem ProblemReader::AboutUrlField(Severity severity, std::string text, std::s
     return {severity, NameOf(world), line, column, std::move(text)};
 }
 
+Problem ProblemReader::AboutFileAt(Severity severity, std::string text, std::string_view fileUrl, int line,
+                                   int column) const {
+    const std::optional<std::filesystem::path> file = FileForUrl(fileUrl, {{}, {}, m_folder});
+    if (!file) return AboutScene(severity, std::move(text));
+    return {severity, NameOf(*file), line, column, std::move(text)};
+}
+
 const std::string& ProblemReader::TextOf(const std::filesystem::path& file) {
     const auto known = m_texts.find(file);
     if (known != m_texts.end()) return known->second;

@@ -32,6 +32,10 @@ public:
     Problem AboutUrlField(Severity severity, std::string text, std::string_view worldUrl,
                           const std::vector<std::string>& addresses);
 
+    // A problem the page has placed itself, in the file the player serves
+    // at `fileUrl`.
+    Problem AboutFileAt(Severity severity, std::string text, std::string_view fileUrl, int line, int column) const;
+
     // A file's name as the author sees it: relative to the scene's folder
     // when it lies below it, else as it is.
     std::string NameOf(const std::filesystem::path& file) const;

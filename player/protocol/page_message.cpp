@@ -47,19 +47,36 @@ std::optional<std::string> StringProperty(JSCValue* object, const char* name) {
     return text;
 }
 
-// The load number: absent, or a whole number the component could have given.
-bool ReadLoad(JSCValue* object, std::optional<int>& number) {
-    JSCValue* load = jsc_value_object_get_property(object, "load");
-    bool fits = load == nullptr || jsc_value_is_undefined(load);
-    if (load != nullptr && jsc_value_is_number(load)) {
-        const double value = jsc_value_to_double(load);
+enum class Whole { Absent, Number, Other };
+
+// A property that holds a whole number from 1 the component could have
+// given, or none (absent or undefined), or something else.
+Whole WholeProperty(JSCValue* object, const char* name, int& number) {
+    JSCValue* property = jsc_value_object_get_property(object, name);
+    Whole whole = property == nullptr || jsc_value_is_undefined(property) ? Whole::Absent : Whole::Other;
+    if (property != nullptr && jsc_value_is_number(property)) {
+        const double value = jsc_value_to_double(property);
         if (value >= 1 && value <= std::numeric_limits<int>::max() && value == std::floor(value)) {
             number = static_cast<int>(value);
-            fits = true;
+            whole = Whole::Number;
         }
     }
-    if (load != nullptr) g_object_unref(load);
-    return fits;
+    if (property != nullptr) g_object_unref(property);
+    return whole;
+}
+
+// The load number: absent, or a whole number the component could have given.
+bool ReadLoad(JSCValue* object, std::optional<int>& number) {
+    int load = 0;
+    const Whole whole = WholeProperty(object, "load", load);
+    if (whole == Whole::Number) number = load;
+    return whole != Whole::Other;
+}
+
+// A line or column: a whole number from 1; 0 when absent or not one.
+int PlaceNumber(JSCValue* object, const char* name) {
+    int number = 0;
+    return WholeProperty(object, name, number) == Whole::Number ? number : 0;
 }
 
 bool IsJsonObject(JSCValue* message, const std::string& text) {
@@ -112,6 +129,10 @@ std::optional<PageMessage> ReadPageMessage(JSCValue* value) {
             message.addresses.push_back(addresses->substr(start, end - start));
             start = end + 1;
         }
+    } else if (worldUrl && worldUrl->size() <= kMaxPlaceBytes) {
+        message.line = PlaceNumber(value, "line");
+        message.column = message.line > 0 ? PlaceNumber(value, "column") : 0;
+        if (message.line > 0) message.worldUrl = *worldUrl;
     }
     switch (kind->body) {
         case Body::Empty:

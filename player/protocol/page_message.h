@@ -20,6 +20,10 @@ struct PageMessage {
     // player's URL, and the field's addresses, to find it there by.
     std::string worldUrl;
     std::vector<std::string> addresses;
+    // A problem the page has placed itself: its file by the player's URL
+    // in worldUrl, its line and column from 1 (0 when the file tells none).
+    int line = 0;
+    int column = 0;
 };
 
 // Nothing when `value` is not a message the bridge could have sent. Printed

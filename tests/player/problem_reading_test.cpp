@@ -140,6 +140,16 @@ TEST_F(ProblemReading, AUrlFieldIsPlacedAtTheElementHoldingIt) {
     }
 }
 
+// The page's checks place their problems themselves: the file named as
+// beside the scene, the place as given.
+TEST_F(ProblemReading, AProblemThePagePlacedKeepsItsPlaceInItsFile) {
+    EXPECT_EQ(reader.AboutFileAt(Severity::Warning, "said", Url("inner/part.x3d"), 3, 2),
+              (Problem{Severity::Warning, "inner/part.x3d", 3, 2, "said"}));
+    EXPECT_EQ(reader.AboutFileAt(Severity::Error, "said", "https://example.org/world.x3d", 3, 2),
+              (Problem{Severity::Error, "scene.x3d", 0, 0, "said"}))
+        << "a file the player does not serve: the scene, without a place";
+}
+
 TEST(XmlCheck, FaultsOfXmlSceneFilesWithTheirPlace) {
     const TempDir dir;
     WriteFile(dir / "good.x3d", "<?xml version='1.0'?>\n<X3D><Scene/></X3D>\n");
