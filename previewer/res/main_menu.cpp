@@ -1,7 +1,7 @@
 #include "main_menu.h"
 
-#include "previewer/command_ids.h"
-#include "previewer/res/strings.h"
+#include "command_ids.h"
+#include "string_table.h"
 
 #include <iterator>
 

@@ -2,8 +2,8 @@
 // player: the view of a scene without a viewpoint of its own is copied like
 // any other; where nothing can be copied, the status bar says why.
 
-#include "previewer/command_ids.h"
-#include "previewer/main_frame.h"
+#include "command_ids.h"
+#include "main_frame.h"
 
 #include "platform/com/component_registration.h"
 #include "tests/previewer/gui_test_app.h"

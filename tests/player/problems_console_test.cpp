@@ -3,8 +3,8 @@
 // written to standard error; the pane starts afresh at each reload, and a
 // double-click copies a row's "file:line".
 
-#include "previewer/command_ids.h"
-#include "previewer/main_frame.h"
+#include "command_ids.h"
+#include "main_frame.h"
 
 #include "platform/com/component_registration.h"
 #include "tests/player_host/stdout_capture.h"

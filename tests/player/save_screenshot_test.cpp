@@ -1,9 +1,9 @@
 // File > Save Screenshot's picture: the previewer's running view with the
 // real player, written as a PNG of exactly the view's drawing area.
 
-#include "previewer/main_frame.h"
-#include "previewer/screenshot.h"
-#include "previewer/window_placement.h"
+#include "main_frame.h"
+#include "screenshot.h"
+#include "window_placement.h"
 
 #include "platform/com/component_registration.h"
 #include "tests/player/screen_pixels.h"

@@ -1,8 +1,8 @@
 // --viewpoint in the previewer's window with the real player: the scene
 // first shows the named viewpoint; a name the scene lacks is told.
 
-#include "previewer/main_frame.h"
-#include "previewer/screenshot.h"
+#include "main_frame.h"
+#include "screenshot.h"
 
 #include "platform/com/component_registration.h"
 #include "tests/player/screen_pixels.h"

@@ -6,7 +6,7 @@
 #include "expected_calls.h"
 #include "host_window_fixture.h"
 
-#include "previewer/player_host_view.h"
+#include "player_host_view.h"
 
 #include <wx/sizer.h>
 

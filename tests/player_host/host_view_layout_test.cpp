@@ -2,7 +2,7 @@
 
 #include "host_view_fixture.h"
 
-#include "previewer/main_frame.h"
+#include "main_frame.h"
 
 #include "tests/previewer/runtime_sandbox.h"
 

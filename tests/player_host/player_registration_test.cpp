@@ -1,7 +1,7 @@
 // The previewer registers the player installed beside it only when the
 // user's hive names no player that loads.
 
-#include "previewer/player_registration.h"
+#include "player_registration.h"
 
 #include "recording_component/recording_class.h"
 

@@ -1,6 +1,6 @@
 // The previewer's command line, read before any window or display.
 
-#include "previewer/command_line.h"
+#include "command_line.h"
 
 #include "tests/previewer/child_process.h"
 

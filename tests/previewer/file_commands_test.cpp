@@ -3,8 +3,8 @@
 // external reload naming it would; the recent files are kept for the next
 // run. The recording component stands in for the player.
 
-#include "previewer/file_commands.h"
-#include "previewer/recent_files.h"
+#include "file_commands.h"
+#include "recent_files.h"
 
 #include "tests/player_host/event_pump.h"
 #include "tests/previewer/frame_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "previewer/command_ids.h"
-#include "previewer/main_frame.h"
+#include "command_ids.h"
+#include "main_frame.h"
 
 #include "platform/com/component_registration.h"
 #include "platform/settings_hive.h"

@@ -2,7 +2,7 @@
 // The application object of the in-process GUI tests: the previewer's own,
 // so menu commands reach its handlers, but started by each test as needed.
 
-#include "previewer/previewer_app.h"
+#include "previewer_app.h"
 
 #include <wx/app.h>
 

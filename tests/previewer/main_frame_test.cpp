@@ -1,4 +1,4 @@
-#include "previewer/command_ids.h"
+#include "command_ids.h"
 
 #include "tests/previewer/frame_fixture.h"
 

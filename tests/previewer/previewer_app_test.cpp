@@ -1,7 +1,7 @@
-#include "previewer/about_dlg.h"
-#include "previewer/command_ids.h"
-#include "previewer/main_frame.h"
-#include "previewer/scene_path_text.h"
+#include "about_dlg.h"
+#include "command_ids.h"
+#include "main_frame.h"
+#include "scene_path_text.h"
 
 #include "tests/previewer/frame_fixture.h"
 

@@ -2,8 +2,8 @@
 // the status bar, the source column and what a double-click copies, the
 // line on standard error, and the bound on the rows kept.
 
-#include "previewer/problem_list.h"
-#include "previewer/standard_error.h"
+#include "problem_list.h"
+#include "standard_error.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // a load, and says so in its status bar. The recording component stands in
 // for the player; what it says about its load is arranged per test.
 
-#include "previewer/previewer_settings.h"
+#include "previewer_settings.h"
 
 #include "tests/player_host/event_pump.h"
 #include "tests/previewer/frame_fixture.h"

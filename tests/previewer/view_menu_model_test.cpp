@@ -1,7 +1,7 @@
 // What the View menu makes of the player's answers: viewpoint texts a menu
 // shows as they are, and the navigation types the scene allows.
 
-#include "previewer/view_menu_model.h"
+#include "view_menu_model.h"
 
 #include <gtest/gtest.h>
 

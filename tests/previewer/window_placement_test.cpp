@@ -2,8 +2,8 @@
 // at first, then where the user left it, kept on the screen; --geometry's
 // view size wins.
 
-#include "previewer/main_frame.h"
-#include "previewer/window_placement.h"
+#include "main_frame.h"
+#include "window_placement.h"
 
 #include "tests/previewer/frame_fixture.h"
 

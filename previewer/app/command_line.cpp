@@ -1,0 +1,131 @@
+#include "command_line.h"
+
+#include "version_info.h"
+#include "scene_path_text.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace pelorinpr {
+namespace {
+
+// Far beyond any screen, and small enough that a picture of it fits in memory.
+constexpr int kMaxViewSide = 16384;
+constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
+
+// A whole decimal number in [low, high] making up all of `text`.
+std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || text.front() == '+' || error != std::errc() ||
+        end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+CommandLine Refused(std::string refusal) {
+    CommandLine refused;
+    refused.action = CommandLine::Action::Refused;
+    refused.refusal = std::move(refusal);
+    return refused;
+}
+
+}  // namespace
+
+std::optional<Geometry> ParseGeometry(const std::string& text) {
+    const std::size_t times = text.find('x');
+    if (times == std::string::npos) return std::nullopt;
+    const std::size_t plus = text.find('+', times);
+    const std::optional<int> width = WholeNumber(std::string_view(text).substr(0, times), 1, kMaxViewSide);
+    const std::optional<int> height =
+        WholeNumber(std::string_view(text).substr(times + 1, plus == std::string::npos ? plus : plus - times - 1), 1,
+                    kMaxViewSide);
+    if (!width || !height) return std::nullopt;
+    Geometry geometry{*width, *height, std::nullopt, std::nullopt};
+    if (plus == std::string::npos) return geometry;
+    const std::size_t secondPlus = text.find('+', plus + 1);
+    if (secondPlus == std::string::npos) return std::nullopt;
+    geometry.x = WholeNumber(std::string_view(text).substr(plus + 1, secondPlus - plus - 1), 0, kMaxViewSide);
+    geometry.y = WholeNumber(std::string_view(text).substr(secondPlus + 1), 0, kMaxViewSide);
+    if (!geometry.x || !geometry.y) return std::nullopt;
+    return geometry;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine parsed;
+    std::optional<std::string> scene;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            if (!scene) scene = argument;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name value" or "--name=value".
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (name == "--help" || name == "--version") {
+            if (equals != std::string::npos) return Refused(name + " takes no value");
+            // The first of them wins, as nothing else is done.
+            if (parsed.action == CommandLine::Action::Run) {
+                parsed.action = name == "--help" ? CommandLine::Action::Help : CommandLine::Action::Version;
+            }
+            continue;
+        }
+        if (name != "--geometry" && name != "--viewpoint" && name != "--screenshot" && name != "--timeout") {
+            return Refused("unknown option " + name);
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return Refused(name + " needs a value");
+        }
+        if (name == "--geometry") {
+            parsed.geometry = ParseGeometry(value);
+            if (!parsed.geometry) return Refused("--geometry wants WIDTHxHEIGHT or WIDTHxHEIGHT+X+Y, not \"" + value + "\"");
+        } else if (name == "--timeout") {
+            const std::optional<int> seconds = WholeNumber(value, 1, kMaxTimeoutSeconds);
+            if (!seconds) return Refused("--timeout wants whole seconds from 1 up, not \"" + value + "\"");
+            parsed.timeoutSeconds = *seconds;
+        } else if (value.empty()) {
+            return Refused(name + " needs a value");
+        } else {
+            (name == "--viewpoint" ? parsed.viewpoint : parsed.screenshotPath) = value;
+        }
+    }
+    parsed.scenePath = TrimScenePath(scene.value_or(""));
+    if (parsed.action == CommandLine::Action::Run && !parsed.screenshotPath.empty() && parsed.scenePath.empty()) {
+        return Refused("--screenshot needs a scene");
+    }
+    return parsed;
+}
+
+std::string UsageText() {
+    return "Usage: pelorinpr [OPTIONS] [SCENE]\n"
+           "Shows an X3D or VRML scene, and shows it again whenever it is saved.\n"
+           "\n"
+           "Options:\n"
+           "  --help                 show this help and exit\n"
+           "  --version              show the program's version and exit\n"
+           "  --geometry WxH[+X+Y]   the view's size in pixels, and where the window goes\n"
+           "  --viewpoint NAME       show first the viewpoint with this description or DEF name\n"
+           "  --screenshot OUT.png   write the view of SCENE to OUT.png and exit\n"
+           "                         (800x600 unless --geometry says otherwise)\n"
+           "  --timeout SECONDS      give a screenshot up after this long (default 30)\n"
+           "  --                     what follows is the scene, even when it starts with -\n"
+           "\n"
+           "Exit status: 0 done, 1 the screenshot could not be written, 2 a wrong command line\n"
+           "or no display.\n";
+}
+
+std::string VersionText() { return std::string("pelorinpr ") + PELORINPR_VERSION + "\n"; }
+
+}  // namespace pelorinpr

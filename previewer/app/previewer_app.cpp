@@ -1,0 +1,150 @@
+#include "previewer_app.h"
+
+#include "about_dlg.h"
+#include "command_ids.h"
+#include "command_line.h"
+#include "main_frame.h"
+#include "player_registration.h"
+#include "string_table.h"
+#include "screenshot.h"
+#include "screenshot_target.h"
+#include "standard_error.h"
+#include "start_viewpoint.h"
+#include "window_placement.h"
+
+#include "platform/gui/display.h"
+#include "platform/gui/wx_message_sink.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pelorinpr {
+
+namespace {
+
+// "" when the frame can give the view the size asked for, else why not.
+std::string GeometryRefusal(CMainFrame& frame, const std::optional<Geometry>& geometry) {
+    if (!geometry) return {};
+    const wxSize smallest = SmallestViewDrawingSize(frame);
+    if (geometry->width >= smallest.x && geometry->height >= smallest.y) return {};
+    const auto size = [](int width, int height) { return std::to_string(width) + "x" + std::to_string(height); };
+    return "--geometry " + size(geometry->width, geometry->height) +
+           " is smaller than the window allows: its view is at least " + size(smallest.x, smallest.y) + " pixels";
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CPreviewerApp, wxApp)
+    EVT_MENU(WxId(ID_APP_ABOUT), CPreviewerApp::OnAppAbout)
+    EVT_MENU(WxId(ID_APP_EXIT), CPreviewerApp::OnAppExit)
+wxEND_EVENT_TABLE()
+
+CPreviewerApp::CPreviewerApp(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {
+    SetAppDisplayName(kApplicationTitle);
+}
+
+CPreviewerApp::~CPreviewerApp() = default;
+
+bool CPreviewerApp::InitInstance() {
+    SetVendorName(kRegistryKey);
+    const CommandLine commandLine = ParseCommandLine(m_arguments);
+    auto* frame = new CMainFrame;
+    SetTopWindow(frame);
+    if (!frame->LoadFrame()) {
+        SetTopWindow(nullptr);
+        delete frame;
+        std::fputs("pelorinpr: cannot create the main window\n", stderr);
+        m_exitStatus = kExitNoFrame;
+        return false;
+    }
+    if (const std::string refusal = GeometryRefusal(*frame, commandLine.geometry); !refusal.empty()) {
+        SetTopWindow(nullptr);
+        delete frame;
+        TellOnStandardError(refusal);
+        m_exitStatus = kExitUsage;
+        return false;
+    }
+    m_strStartPath = commandLine.scenePath;
+    frame->SetScenePath(m_strStartPath);
+    if (commandLine.screenshotPath.empty()) {
+        PlaceFrame(*frame, commandLine.geometry);
+        RememberPlacement(*frame);
+        if (!commandLine.viewpoint.empty()) m_startViewpoint = std::make_unique<CStartViewpoint>(commandLine.viewpoint);
+    } else {
+        m_screenshotRun =
+            std::make_unique<CScreenshotRun>(*frame, commandLine, [this](int status) { m_exitStatus = status; });
+    }
+    frame->Show();
+    frame->Update();
+    return true;
+}
+
+void CPreviewerApp::OnAppAbout(wxCommandEvent&) {
+    // Another program can send About as often as it likes, each one arriving
+    // in the open box's modal loop: they show the box already open.
+    if (m_about != nullptr) {
+        m_about->Raise();
+        return;
+    }
+    CAboutDlg about;
+    m_about = &about;
+    about.DoModal();
+    m_about = nullptr;
+}
+
+void CPreviewerApp::OnAppExit(wxCommandEvent&) {
+    if (wxWindow* main = GetTopWindow()) main->Close();
+}
+
+int RunPreviewer(int argc, char** argv) {
+    const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return kExitNormal;
+    case CommandLine::Action::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return kExitNormal;
+    case CommandLine::Action::Refused:
+        TellOnStandardError(commandLine.refusal);
+        std::fputs(UsageText().c_str(), stderr);
+        return kExitUsage;
+    case CommandLine::Action::Run:
+        break;
+    }
+    // Before any window: nothing is shown for a picture that could not go anywhere.
+    if (!commandLine.screenshotPath.empty()) {
+        const std::string refusal = ScreenshotTargetRefusal(commandLine.screenshotPath, commandLine.scenePath);
+        if (!refusal.empty()) {
+            TellOnStandardError(refusal);
+            return kExitScreenshotFailed;
+        }
+    }
+    if (!platform::HasDisplay()) {
+        std::fputs("pelorinpr: no display (DISPLAY is not set); the previewer needs one\n", stderr);
+        return kExitNoDisplay;
+    }
+    wxApp::SetInstance(new CPreviewerApp(std::vector<std::string>(argv, argv + argc)));
+    // On failure wx has already deleted the application object.
+    if (!wxEntryStart(argc, argv)) {
+        const char* display = std::getenv("DISPLAY");
+        TellOnStandardError(std::string("cannot open the display ") + (display != nullptr ? display : ""));
+        return kExitNoDisplay;
+    }
+    // Messages to the user show in boxes on the display from here on.
+    platform::WxMessageSink messages(kApplicationTitle);
+    const platform::ScopedMessageSink shownMessages(messages);
+    EnsurePlayerRegistered(OwnPlayerLibrary());
+    auto* app = static_cast<CPreviewerApp*>(wxTheApp);
+    const bool started = app->CallOnInit();
+    int status = app->ExitStatus();
+    if (started) {
+        status = app->OnRun();
+        if (status == kExitNormal) status = app->ExitStatus();
+        app->OnExit();
+    }
+    wxEntryCleanup();
+    return status;
+}
+
+}  // namespace pelorinpr

@@ -1,0 +1,171 @@
+#include "screenshot.h"
+
+#include "main_frame.h"
+#include "screenshot_target.h"
+#include "standard_error.h"
+#include "start_viewpoint.h"
+#include "window_placement.h"
+
+#include "platform/com/wide_text.h"
+#include "platform/message_box.h"
+#include "player/snapshot.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+namespace pelorinpr {
+namespace {
+
+// The player's picture interface, or why there is none.
+com::ComPtr<player::IX3DSnapshot> Snapshot(std::string& reason) {
+    com::ComPtr<player::IX3DSnapshot> snapshot;
+    if (!g_spBrowser) {
+        reason = "no player shows a scene";
+    } else if (com::FAILED(g_spBrowser.As(snapshot)) || !snapshot) {
+        reason = "the player takes no pictures";
+    }
+    return snapshot;
+}
+
+// Takes the text of a BSTR the callee gave, and frees it.
+std::string TakeText(com::BSTR& text) {
+    std::string utf8 = text != nullptr ? com::Utf8FromBstr(text) : std::string();
+    com::SysFreeString(text);
+    text = nullptr;
+    return utf8;
+}
+
+com::LONG Milliseconds(std::chrono::milliseconds duration) { return static_cast<com::LONG>(duration.count()); }
+
+}  // namespace
+
+std::string SaveViewPicture(const std::string& path, std::chrono::milliseconds bound) {
+    std::string reason;
+    const com::ComPtr<player::IX3DSnapshot> snapshot = Snapshot(reason);
+    if (!snapshot) return reason;
+    com::BSTR message = nullptr;
+    com::LONG width = 0;
+    com::LONG height = 0;
+    const std::u16string file = com::WideFromUtf8(path);
+    const com::HRESULT saved = snapshot->SavePng(file.c_str(), Milliseconds(bound), &width, &height, &message);
+    reason = TakeText(message);
+    if (com::FAILED(saved) && reason.empty()) reason = "the player could not take the picture";
+    return com::FAILED(saved) ? reason : std::string();
+}
+
+void SaveScreenshotAs(CMainFrame& frame) {
+    wxFileDialog dialog(&frame, "Save Screenshot", wxEmptyString, "screenshot.png", "PNG images (*.png)|*.png",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    std::string path = dialog.GetPath().utf8_string();
+    if (!wxFileName(dialog.GetPath()).HasExt()) path += ".png";
+    std::string reason = ScreenshotTargetRefusal(path, frame.m_wndView.m_strScenePath);
+    if (reason.empty()) reason = SaveViewPicture(path, kSavePictureBound);
+    if (!reason.empty()) platform::AfxMessageBox("The screenshot could not be saved: " + reason);
+}
+
+CScreenshotRun::CScreenshotRun(CMainFrame& frame, const CommandLine& commandLine, std::function<void(int)> finished)
+    : m_frame(frame),
+      m_commandLine(commandLine),
+      m_finished(std::move(finished)),
+      m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(commandLine.timeoutSeconds)),
+      m_pollTimer(this, SCREENSHOT_POLL_TIMER_ID),
+      m_deadlineTimer(this, SCREENSHOT_DEADLINE_TIMER_ID) {
+    const Geometry size = commandLine.geometry.value_or(Geometry{800, 600, std::nullopt, std::nullopt});
+    SetViewDrawingSize(m_frame, wxSize(size.width, size.height));
+    if (size.x && size.y) m_frame.Move(*size.x, *size.y);
+    Bind(wxEVT_TIMER, &CScreenshotRun::OnTimer, this);
+    // Closed by other means, the frame takes the run with it.
+    m_frame.Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == &m_frame) {
+            m_frameGone = true;
+            Finish(1, "the window was closed before the screenshot");
+        }
+        event.Skip();
+    });
+    m_pollTimer.Start(SCREENSHOT_POLL_MS);
+    m_deadlineTimer.StartOnce(commandLine.timeoutSeconds * 1000);
+}
+
+CScreenshotRun::~CScreenshotRun() = default;
+
+std::chrono::milliseconds CScreenshotRun::Left() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+void CScreenshotRun::OnTimer(wxTimerEvent& event) {
+    if (m_ended) return;
+    if (event.GetId() == SCREENSHOT_DEADLINE_TIMER_ID) {
+        End(1, TimedOut());
+        return;
+    }
+    // The view creates its player at its first paint, and loads the scene.
+    if (!m_frame.m_wndView.CreationError().empty()) {
+        End(1, "no screenshot without a player");
+    } else if (g_spBrowser && !m_taking) {
+        m_pollTimer.Stop();
+        Take();
+    }
+}
+
+void CScreenshotRun::Take() {
+    std::string reason;
+    const com::ComPtr<player::IX3DSnapshot> snapshot = Snapshot(reason);
+    if (!snapshot) {
+        End(1, reason);
+        return;
+    }
+    // Each call waits in the event loop, where the deadline may end the run;
+    // the frame goes once the call is back.
+    m_taking = true;
+    com::BSTR message = nullptr;
+    const com::HRESULT complete = snapshot->WaitUntilComplete(Milliseconds(Left()), &message);
+    reason = TakeText(message);
+    std::string viewpointRefusal;
+    if (!m_ended && com::SUCCEEDED(complete) && !m_commandLine.viewpoint.empty()) {
+        viewpointRefusal = BindViewpointNamed(m_commandLine.viewpoint);
+        // The view from there drawn.
+        if (!m_ended && viewpointRefusal.empty()) snapshot->WaitUntilComplete(Milliseconds(Left()), nullptr);
+    }
+    if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) {
+        // Looked at again: the file may have changed while the scene loaded.
+        reason = ScreenshotTargetRefusal(m_commandLine.screenshotPath, m_commandLine.scenePath);
+        if (reason.empty()) reason = SaveViewPicture(m_commandLine.screenshotPath, Left());
+    }
+    m_taking = false;
+    if (m_ended) {
+        if (!m_frameGone) m_frame.Close(true);
+    } else if (com::FAILED(complete) && Left().count() == 0) {
+        // The wait was cut by the deadline, at whatever stage the player was.
+        End(1, TimedOut());
+    } else if (com::FAILED(complete)) {
+        End(1, "cannot show " + m_commandLine.scenePath + ": " + (reason.empty() ? "the load failed" : reason));
+    } else if (!viewpointRefusal.empty()) {
+        End(1, viewpointRefusal);
+    } else {
+        End(reason.empty() ? 0 : 1, reason);
+    }
+}
+
+std::string CScreenshotRun::TimedOut() const {
+    return "no screenshot of " + m_commandLine.scenePath + " within " + std::to_string(m_commandLine.timeoutSeconds) +
+           " s: the time given by --timeout ran out";
+}
+
+void CScreenshotRun::End(int status, const std::string& message) {
+    if (!Finish(status, message)) return;
+    if (!m_taking && !m_frameGone) m_frame.Close(true);
+}
+
+bool CScreenshotRun::Finish(int status, const std::string& message) {
+    if (m_ended) return false;
+    m_ended = true;
+    m_pollTimer.Stop();
+    m_deadlineTimer.Stop();
+    if (!message.empty()) TellOnStandardError(message);
+    m_finished(status);
+    return true;
+}
+
+}  // namespace pelorinpr
