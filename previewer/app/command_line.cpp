@@ -54,12 +54,12 @@ std::optional<Geometry> ParseGeometry(const std::string& text) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine parsed;
-    std::optional<std::string> scene;
+    std::vector<std::string> scenes;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            if (!scene) scene = argument;
+            scenes.push_back(TrimScenePath(argument));
             continue;
         }
         if (argument == "--") {
@@ -69,6 +69,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         // "--name value" or "--name=value".
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
+        if (name == "--check") {
+            if (equals != std::string::npos) return Refused("--check takes no value");
+            parsed.check = true;
+            continue;
+        }
         if (name == "--help" || name == "--version") {
             if (equals != std::string::npos) return Refused(name + " takes no value");
             // The first of them wins, as nothing else is done.
@@ -101,8 +106,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             (name == "--viewpoint" ? parsed.viewpoint : parsed.screenshotPath) = value;
         }
     }
-    parsed.scenePath = TrimScenePath(scene.value_or(""));
-    if (parsed.action == CommandLine::Action::Run && !parsed.screenshotPath.empty() && parsed.scenePath.empty()) {
+    parsed.scenePath = scenes.empty() ? std::string() : scenes.front();
+    if (parsed.action != CommandLine::Action::Run) return parsed;
+    if (parsed.check) {
+        if (!parsed.screenshotPath.empty()) return Refused("--check and --screenshot do not go together");
+        if (scenes.empty()) return Refused("--check needs a scene");
+        parsed.checkScenes = std::move(scenes);
+    } else if (!parsed.screenshotPath.empty() && parsed.scenePath.empty()) {
         return Refused("--screenshot needs a scene");
     }
     return parsed;
@@ -110,6 +120,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return "Usage: pelorinpr [OPTIONS] [SCENE]\n"
+           "       pelorinpr --check SCENE...\n"
            "Shows an X3D or VRML scene, and shows it again whenever it is saved.\n"
            "\n"
            "Options:\n"
@@ -119,11 +130,14 @@ std::string UsageText() {
            "  --viewpoint NAME       show first the viewpoint with this description or DEF name\n"
            "  --screenshot OUT.png   write the view of SCENE to OUT.png and exit\n"
            "                         (800x600 unless --geometry says otherwise)\n"
-           "  --timeout SECONDS      give a screenshot up after this long (default 30)\n"
+           "  --timeout SECONDS      give a screenshot, or each scene's check, up after this long\n"
+           "                         (default 30)\n"
+           "  --check SCENE...       load each scene and print its problems as\n"
+           "                         FILE:LINE:COLUMN: error|warning: TEXT; no window shown\n"
            "  --                     what follows is the scene, even when it starts with -\n"
            "\n"
-           "Exit status: 0 done, 1 the screenshot could not be written, 2 a wrong command line\n"
-           "or no display.\n";
+           "Exit status: 0 done, 1 the screenshot could not be written or a check found an\n"
+           "error, 2 a wrong command line or no display.\n";
 }
 
 std::string VersionText() { return std::string("pelorinpr ") + PELORINPR_VERSION + "\n"; }

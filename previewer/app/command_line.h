@@ -25,11 +25,15 @@ struct CommandLine {
 
     Action action = Action::Run;
     // The first plain argument, trimmed as the scene path always was; "" when
-    // there is none. Later plain arguments are ignored, as they always were.
+    // there is none. Later plain arguments are ignored, as they always were,
+    // but by --check.
     std::string scenePath;
     std::optional<Geometry> geometry;
     std::string viewpoint;       // a viewpoint's description or DEF name
     std::string screenshotPath;  // when set: write the view there and exit
+    // --check: every plain argument, trimmed, each a scene to check in turn.
+    bool check = false;
+    std::vector<std::string> checkScenes;
     int timeoutSeconds = kDefaultScreenshotTimeoutSeconds;
     std::string refusal;  // with Action::Refused: what is wrong, for the author
 };

@@ -1,6 +1,7 @@
 #include "previewer_app.h"
 
 #include "about_dlg.h"
+#include "check_run.h"
 #include "command_ids.h"
 #include "command_line.h"
 #include "main_frame.h"
@@ -48,6 +49,11 @@ CPreviewerApp::~CPreviewerApp() = default;
 bool CPreviewerApp::InitInstance() {
     SetVendorName(kRegistryKey);
     const CommandLine commandLine = ParseCommandLine(m_arguments);
+    // No previewer window: a window of the run's own holds the player.
+    if (commandLine.check) {
+        m_checkRun = std::make_unique<CCheckRun>(commandLine, [this](int status) { m_exitStatus = status; });
+        return true;
+    }
     auto* frame = new CMainFrame;
     SetTopWindow(frame);
     if (!frame->LoadFrame()) {

@@ -18,6 +18,7 @@ inline constexpr int kExitScreenshotFailed = 1;
 inline constexpr int kExitNoDisplay = 2;
 inline constexpr int kExitUsage = 2;
 
+class CCheckRun;
 class CScreenshotRun;
 class CStartViewpoint;
 
@@ -46,6 +47,7 @@ private:
     // The About box while it shows.
     wxDialog* m_about = nullptr;
     // With --screenshot: the run that ends the program.
+    std::unique_ptr<CCheckRun> m_checkRun;
     std::unique_ptr<CScreenshotRun> m_screenshotRun;
     // With --viewpoint: binds it once the scene shows.
     std::unique_ptr<CStartViewpoint> m_startViewpoint;

@@ -1,6 +1,7 @@
 // The previewer as a thumbnailer: --screenshot with the real player writes
 // the scene as it shows once complete, or nothing with the reason and
-// status 1. Runs on the display of the suite.
+// status 1; and as a checker: --check prints each scene's problems as
+// compilers write theirs. Runs on the display of the suite.
 
 #include "tests/player/screen_pixels.h"
 #include "tests/previewer/child_process.h"
@@ -154,6 +155,32 @@ TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(png));
     }
+}
+
+// One player loads the scenes in turn: each problem at its place, named
+// from where the scene was named, printed output left out; status 1 when
+// any was an error.
+TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
+    WriteFile(Out("broken.x3d"), "<X3D><Scene><Shape>");
+    WriteFile(Out("prints.x3d"),
+              "<X3D profile='Immersive' version='3.3'><Scene>\n"
+              "<Script><![CDATA[ecmascript: function initialize () { print ('said'); }]]></Script>\n"
+              "<Box sise='1'/></Scene></X3D>\n");
+    const std::string fine = (kFixtures / "box_on_blue.x3d").string();
+
+    const Finished clean = Run({"--check", fine});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out, "");
+
+    const Finished run = Run({"--check", Out("broken.x3d"), fine, Out("prints.x3d"), Out("missing.x3d")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, Out("broken.x3d") + ":1:20: error: Premature end of data in tag Shape line 1\n" +
+                           Out("prints.x3d") + ":3:6: warning: Box has no field 'sise'.\n" +
+                           Out("missing.x3d") + ": error: No such file or directory\n");
+    EXPECT_EQ(run.err, "");
+
+    const Finished warnings = Run({"--check", Out("prints.x3d")});
+    EXPECT_EQ(warnings.status, 0) << warnings.out;
 }
 
 // A page over the memory limit while it loads, in a loop that holds the

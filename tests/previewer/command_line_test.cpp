@@ -68,6 +68,16 @@ TEST(PreviewerCommandLine, ArgumentListsAndWhatTheyAskFor) {
     }
 }
 
+// --check takes every plain argument as a scene, in order.
+TEST(PreviewerCommandLine, CheckTakesEveryScene) {
+    const CommandLine parsed = ParseCommandLine({"pelorinpr", "--check", " a.x3d", "--timeout=5", "b/c.x3dv", "--", "-d.x3d"});
+    EXPECT_EQ(parsed.action, Action::Run) << parsed.refusal;
+    EXPECT_TRUE(parsed.check);
+    EXPECT_EQ(parsed.checkScenes, (std::vector<std::string>{"a.x3d", "b/c.x3dv", "-d.x3d"}));
+    EXPECT_EQ(parsed.timeoutSeconds, 5);
+    EXPECT_FALSE(ParseCommandLine({"pelorinpr", "a.x3d", "b.x3d"}).check);
+}
+
 TEST(PreviewerCommandLine, RefusedWithTheReason) {
     const struct {
         std::vector<std::string> arguments;
@@ -80,6 +90,9 @@ TEST(PreviewerCommandLine, RefusedWithTheReason) {
         {{"pelorinpr", "/s/a.x3d", "--geometry"}, "--geometry needs a value"},
         {{"pelorinpr", "--viewpoint=", "/s/a.x3d"}, "--viewpoint needs a value"},
         {{"pelorinpr", "--screenshot", "o.png"}, "--screenshot needs a scene"},
+        {{"pelorinpr", "--check"}, "--check needs a scene"},
+        {{"pelorinpr", "--check=yes", "a.x3d"}, "--check takes no value"},
+        {{"pelorinpr", "--check", "--screenshot", "o.png", "a.x3d"}, "--check and --screenshot do not go together"},
         {{"pelorinpr", "--timeout", "0", "/s/a.x3d"}, "--timeout wants whole seconds from 1 up, not \"0\""},
         {{"pelorinpr", "--timeout", "1.5", "/s/a.x3d"}, "--timeout wants whole seconds from 1 up, not \"1.5\""},
         {{"pelorinpr", "--geometry", "800", "/s/a.x3d"},

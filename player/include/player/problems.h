@@ -57,17 +57,23 @@ inline std::string ProblemPlace(std::string_view file, LONG line, LONG column) {
     return place;
 }
 
-// The line for a terminal, as compilers write theirs: "pelorinpr:
-// scene.x3d:6:5: error: text" ("note" for info). Lines of the text after
-// the first are indented, so each message starts with the program's name.
-inline std::string ProblemLine(LONG severity, std::string_view file, LONG line, LONG column, std::string_view text) {
+// A problem as compilers write theirs, for editors to read: "scene.x3d:6:5:
+// error: text" ("note" for info). Lines of the text after the first are
+// indented.
+inline std::string CompilerLine(LONG severity, std::string_view file, LONG line, LONG column, std::string_view text) {
     const std::string place = ProblemPlace(file, line, column);
-    std::string said = "pelorinpr: " + (place.empty() ? "" : place + ": ") + ProblemSeverityWord(severity) + ": ";
+    std::string said = (place.empty() ? "" : place + ": ") + ProblemSeverityWord(severity) + ": ";
     for (const char c : text) {
         said += c;
         if (c == '\n') said += "  ";
     }
     return said;
+}
+
+// The line for a terminal, each message starting with the program's name:
+// "pelorinpr: scene.x3d:6:5: error: text".
+inline std::string ProblemLine(LONG severity, std::string_view file, LONG line, LONG column, std::string_view text) {
+    return "pelorinpr: " + CompilerLine(severity, file, line, column, text);
 }
 
 }  // namespace player
