@@ -133,7 +133,7 @@ std::string UsageText() {
            "  --timeout SECONDS      give a screenshot, or each scene's check, up after this long\n"
            "                         (default 30)\n"
            "  --check SCENE...       load each scene and print its problems as\n"
-           "                         FILE:LINE:COLUMN: error|warning: TEXT; no window shown\n"
+           "                         FILE:LINE:COLUMN: error|warning: TEXT\n"
            "  --                     what follows is the scene, even when it starts with -\n"
            "\n"
            "Exit status: 0 done, 1 the screenshot could not be written or a check found an\n"
