@@ -125,7 +125,7 @@ native_stamp=$dest/frontend/native.sha256
 if [ ! -x "$dest/bin/mxmlc-native" ] || [ "$(cat "$native_stamp" 2>/dev/null)" != "$native_hash" ]; then
     say "building the native path"
     # Linked with the C++ run-time inside: loading it would be a good part of a small compile.
-    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -static-libstdc++ -static-libgcc -iquote "$root" \
+    g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -pthread -static-libstdc++ -static-libgcc -iquote "$root" \
         -o "$work/mxmlc-native" "$here"/native/*.cpp -ldeflate
     put 755 "$work/mxmlc-native" "$dest/bin/mxmlc-native"
     printf '%s\n' "$native_hash" >"$native_stamp.new.$$"

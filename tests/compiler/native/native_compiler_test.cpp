@@ -149,7 +149,11 @@ TEST(NativeCompiler, LeavesAnythingElseToTheFullCompiler) {
         EXPECT_THROW(CompileSource(SourceOf(literal)), native::Refusal) << literal;
     }
     const std::string shaped = SourceOf("{ a:1 }");
+    // A fault far into a large literal, long after its start became code.
+    std::string numbers;
+    for (int i = 0; i < 400000; ++i) numbers += std::to_string(i) + ".5,";
     const std::string others[] = {
+        SourceOf("{ a:[" + numbers + "x] }"),
         shaped.substr(0, shaped.size() - 1),
         shaped + "\n",
         "\xEF\xBB\xBF" + shaped,

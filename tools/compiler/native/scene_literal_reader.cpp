@@ -1,12 +1,15 @@
 #include "scene_literal_reader.h"
 
+#include "code_handoff.h"
 #include "names.h"
 #include "number_literal.h"
 #include "refusal.h"
 #include "string_literal.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace native {
@@ -27,9 +30,10 @@ struct Frame {
     std::uint32_t count;
 };
 
+template <typename Code>
 class LiteralReader {
 public:
-    LiteralReader(SourceReader& in, LiteralCode& code) : m_in(in), m_code(code) {}
+    LiteralReader(SourceReader& in, Code& code) : m_in(in), m_code(code) {}
 
     // A loop over states rather than recursion, so nesting depth costs only
     // a frame each.
@@ -167,13 +171,33 @@ private:
     }
 
     SourceReader& m_in;
-    LiteralCode& m_code;
+    Code& m_code;
     std::vector<Frame> m_frames;
     std::string m_text;
 };
 
 }  // namespace
 
-void ReadSceneLiteral(SourceReader& in, LiteralCode& code) { LiteralReader(in, code).Run(); }
+// The text is read on a thread of its own while this one interns what it
+// read and writes the code.
+void ReadSceneLiteral(SourceReader& in, LiteralCode& code) {
+    CodeHandoff handoff;
+    std::thread reader([&] {
+        try {
+            LiteralReader<CodeHandoff>(in, handoff).Run();
+            handoff.Close(nullptr);
+        } catch (...) {
+            handoff.Close(std::current_exception());
+        }
+    });
+    try {
+        handoff.Replay(code);
+    } catch (...) {
+        handoff.Abandon();
+        reader.join();
+        throw;
+    }
+    reader.join();
+}
 
 }  // namespace native
