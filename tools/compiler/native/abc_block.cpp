@@ -56,9 +56,13 @@ void PutPools(std::string& out, const ConstantPools& pools) {
     for (const std::int32_t i : pools.Ints()) PutVarS32(out, i);
     PutPoolCount(out, 0);  // uints
     PutPoolCount(out, pools.Doubles().size());
+    // Eight little-endian bytes each, written in one go: a large scene holds millions.
+    const std::size_t start = out.size();
+    out.resize(start + 8 * pools.Doubles().size());
+    char* at = out.data() + start;
     for (const double d : pools.Doubles()) {
         const auto bits = std::bit_cast<std::uint64_t>(d);
-        for (int b = 0; b < 8; ++b) out.push_back(static_cast<char>(bits >> (8 * b) & 0xFF));
+        for (int b = 0; b < 8; ++b) *at++ = static_cast<char>(bits >> (8 * b) & 0xFF);
     }
     PutPoolCount(out, pools.StringCount());
     for (std::uint32_t i = 1; i <= pools.StringCount(); ++i) {
