@@ -46,15 +46,25 @@ bool IsDelimiter(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 
 // Anything else made of the same characters ("239.1.2.3", "1999-2003", a
 // lone "-") is text: written bare it would not compile or would compute.
 // Sets `separated` when a separator character stands among the first bytes
-// up to the scan limit.
-bool IsNumberList(std::string_view value, bool& separated) {
+// up to the scan limit, and so does a run of other blanks between two numbers
+// that starts there; sets `bareBlanks` for such a run anywhere.
+bool IsNumberList(std::string_view value, bool& separated, bool& bareBlanks) {
     const char* p = value.data();
     const char* const end = p + value.size();
     const char* const head = p + std::min(value.size(), kScanLimit);
     while (p != end) {
         if (IsDelimiter(*p)) {
-            if (p < head && IsSeparator(static_cast<unsigned char>(*p))) separated = true;
-            ++p;
+            const char* const run = p;
+            bool separator = false;
+            for (; p != end && IsDelimiter(*p); ++p) {
+                if (!IsSeparator(static_cast<unsigned char>(*p))) continue;
+                separator = true;
+                if (p < head) separated = true;
+            }
+            if (!separator && run != value.data() && p != end) {
+                bareBlanks = true;
+                if (run < head) separated = true;
+            }
             continue;
         }
         if (*p == '-') ++p;
@@ -84,7 +94,7 @@ bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 
 ValueFlags ScanValue(std::string_view value) {
     ValueFlags flags;
-    flags.numeric = IsNumberList(value, flags.separated);
+    flags.numeric = IsNumberList(value, flags.separated, flags.bareBlanks);
     if (!flags.numeric) {
         // The first significant byte comes no later than the first one outside
         // the numeric set, where the scan would have ended.
@@ -93,6 +103,7 @@ ValueFlags ScanValue(std::string_view value) {
                                         [](char c) { return IsSignificant(static_cast<unsigned char>(c)); });
         flags.quoted = first != head.end() && *first == '"';
         flags.separated = false;
+        flags.bareBlanks = false;
     }
     return flags;
 }
@@ -101,6 +112,29 @@ std::string_view TrimValue(std::string_view value) {
     while (!value.empty() && IsTrimmedSpace(value.front())) value.remove_prefix(1);
     while (!value.empty() && IsTrimmedSpace(value.back())) value.remove_suffix(1);
     return value;
+}
+
+std::string SpaceBareBlanks(std::string_view trimmed) {
+    std::string spaced;
+    spaced.reserve(trimmed.size());
+    for (std::size_t i = 0; i < trimmed.size();) {
+        if (!IsDelimiter(trimmed[i])) {
+            spaced.push_back(trimmed[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        bool separator = false;
+        for (; end < trimmed.size() && IsDelimiter(trimmed[end]); ++end) {
+            if (IsSeparator(static_cast<unsigned char>(trimmed[end]))) separator = true;
+        }
+        if (separator) {
+            spaced.append(trimmed.substr(i, end - i));
+        } else {
+            spaced.push_back(' ');
+        }
+        i = end;
+    }
+    return spaced;
 }
 
 }  // namespace brasswing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 #include <string>
 
 namespace {
@@ -55,6 +56,10 @@ TEST(WriteField, NumericEdgeCases) {
         {"point", "1,,,2", false, "point:[1,,2],\n"},  // one pass: three commas become two
         {"point", "1,,,,2", false, "point:[1,,2],\n"},
         {"radius", "5\t\t", false, "radius:5,\n"},      // tabs are blanks, not separators
+        // ...but between two numbers blanks alone still part them, as a space would.
+        {"size", "2\t2\t2", false, "size:[2,2,2],\n"},
+        {"coordIndex", "0\t1\r2 -1\t\r\t3", false, "coordIndex:[0,1,2,-1,3],\n"},
+        {"point", "1\t,2\t 3\r\n4", false, "point:[1\t,2\t,3\r,\n4],\n"},  // beside a separator they stay
         {"point", "1\n     2", false, "point:[1,\n2],\n"},  // every space after a line feed goes
         {"point", "1  \n  2", false, "point:[1,\n2],\n"},   // the space before it is a comma, halved away
         {"gestureMap", "7", true, "gestureMap:[7]\n"},
@@ -200,6 +205,9 @@ std::string RepeatPass(std::string text, const std::string& from, const std::str
 std::string ReferenceRewrite(const std::string& value, bool numeric, const std::string& indent) {
     const std::size_t first = value.find_first_not_of(" \t\n\v\f\r");
     std::string text = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(" \t\n\v\f\r") - first + 1);
+    // Blanks that part two numbers with no separator character among them stand for one space.
+    static const std::regex bareBlanks("([^\\x01-\\x20,])[\\x01-\\x09\\x0B-\\x1F]+(?=[^\\x01-\\x20,])");
+    if (numeric) text = std::regex_replace(text, bareBlanks, "$1 ");
     text = RepeatPass(text, "\n ", "\n");
     text = RepeatPass(text, "  ", " ");
     if (numeric) text = ReplacePass(text, " ", ",");
