@@ -39,7 +39,7 @@ std::string ClassNameFor(const std::string& sourcePath) {
     std::string fileName;
     SplitPath(sourcePath, folder, fileName);
     // A separator at the very start still ends the folder as far as the file is concerned.
-    if (!fileName.empty() && (fileName.front() == '/' || fileName.front() == '\\')) fileName.erase(0, 1);
+    if (!fileName.empty() && fileName.front() == '/') fileName.erase(0, 1);
     fileName.resize(fileName.size() >= 3 ? fileName.size() - 3 : 0);
     return LegalClassName(fileName);
 }

@@ -3,7 +3,7 @@
 namespace brasswing {
 
 void SplitPath(const std::string& path, std::string& folder, std::string& fileName) {
-    const std::size_t separator = path.find_last_of("\\/");
+    const std::size_t separator = path.rfind('/');
     if (separator != std::string::npos && separator > 0) {
         folder = path.substr(0, separator);
         fileName = path.substr(separator + 1);

@@ -18,7 +18,7 @@ struct NamesCase {
 
 TEST(DerivedNames, CutByPositionClassMadeLegal) {
     const std::vector<NamesCase> cases = {
-        {"C:\\scenes\\box.x3d", "C:\\scenes\\box.as", "box"},
+        {"C:\\scenes\\box.x3d", "C:\\scenes\\box.as", "C__scenes_box"},  // a backslash is no separator here
         {"C:/scenes/sub/box.x3d", "C:/scenes/sub/box.as", "box"},
         {"/home/u/scenes\\odd/x.x3d", "/home/u/scenes\\odd/x.as", "x"},
         {"a.x3d", "a.as", "a"},
@@ -115,14 +115,14 @@ TEST(DerivedNames, LongPathsAreNotTruncated) {
     EXPECT_EQ(job.ClassName(), name);
 }
 
-TEST(SplitPath, LastSeparatorOfEitherKindDecides) {
+TEST(SplitPath, OnlySlashesSeparate) {
     struct Case {
         std::string path, folder, file;
     };
     const std::vector<Case> cases = {
-        {"C:\\scenes\\box.as", "C:\\scenes", "box.as"},
+        {"C:\\scenes\\box.as", "", "C:\\scenes\\box.as"},
         {"C:/scenes/sub/box.as", "C:/scenes/sub", "box.as"},
-        {"a/b\\c.as", "a/b", "c.as"},
+        {"a/b\\c.as", "a", "b\\c.as"},
         {"a\\b/c.as", "a\\b", "c.as"},
         {"/box.as", "", "/box.as"},
         {"\\box.as", "", "\\box.as"},

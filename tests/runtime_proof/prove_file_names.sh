@@ -14,7 +14,7 @@ brasswing=$1 prove=$2 scene=$3
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 
 plain_names=(
-    'Sky Ground Mountains.x3d' my-scene.x3d 3dbox.x3d class.x3d +plus.x3d 'a,b.x3d' "it's.x3d" '$dollar.x3d'
+    'Sky Ground Mountains.x3d' my-scene.x3d 3dbox.x3d class.x3d +plus.x3d 'a,b.x3d' "it's.x3d" '$dollar.x3d' 'back\slash.x3d'
     Object.x3d Math.x3d trace.x3d NaN.x3d
     Grüße.x3d 箱.x3d '日本語 シーン.x3d' col·lecció.x3d Ωmega-2.x3d
 )
