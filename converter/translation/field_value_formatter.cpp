@@ -41,8 +41,12 @@ void CXmlParser::WriteField(std::string_view name, bool last, std::string_view v
         // a property with no value at all would not compile.
         const bool list = flags.separated || arrayName || trimmed.empty();
         if (list) out.Put('[');
-        ValueNormaliser(out, m_indent, true, ValueNormaliser::Target::Bare)
-            .Write(flags.bareBlanks ? SpaceBareBlanks(trimmed) : trimmed);
+        if (flags.plainSeparators) {
+            ValueNormaliser::WritePlainSeparated(out, trimmed);
+        } else {
+            ValueNormaliser(out, m_indent, true, ValueNormaliser::Target::Bare)
+                .Write(flags.bareBlanks ? SpaceBareBlanks(trimmed) : trimmed);
+        }
         if (list) out.Put(']');
     } else if (flags.quoted) {
         out.Put('[');

@@ -45,10 +45,18 @@ bool IsDelimiter(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 
 // -?(digits[.digits*]|.digits)([eE]-?digits)?
 // Anything else made of the same characters ("239.1.2.3", "1999-2003", a
 // lone "-") is text: written bare it would not compile or would compute.
+bool IsPlainSeparator(std::string_view run) {
+    return run == " " || run == "," || run == ", " || run == " ,";
+}
+
+bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
 // Sets `separated` when a separator character stands among the first bytes
 // up to the scan limit, and so does a run of other blanks between two numbers
-// that starts there; sets `bareBlanks` for such a run anywhere.
-bool IsNumberList(std::string_view value, bool& separated, bool& bareBlanks) {
+// that starts there; sets `bareBlanks` for such a run anywhere; clears
+// `plainSeparators` when a run that trimming leaves is another than " ", ",",
+// ", " or " ,".
+bool IsNumberList(std::string_view value, ValueFlags& flags) {
     const char* p = value.data();
     const char* const end = p + value.size();
     const char* const head = p + std::min(value.size(), kScanLimit);
@@ -59,12 +67,17 @@ bool IsNumberList(std::string_view value, bool& separated, bool& bareBlanks) {
             for (; p != end && IsDelimiter(*p); ++p) {
                 if (!IsSeparator(static_cast<unsigned char>(*p))) continue;
                 separator = true;
-                if (p < head) separated = true;
+                if (p < head) flags.separated = true;
             }
-            if (!separator && run != value.data() && p != end) {
-                bareBlanks = true;
-                if (run < head) separated = true;
+            const bool between = run != value.data() && p != end;
+            if (!separator && between) {
+                flags.bareBlanks = true;
+                if (run < head) flags.separated = true;
             }
+            std::string_view kept(run, static_cast<std::size_t>(p - run));
+            if (run == value.data()) while (!kept.empty() && IsTrimmedSpace(kept.front())) kept.remove_prefix(1);
+            if (p == end) while (!kept.empty() && IsTrimmedSpace(kept.back())) kept.remove_suffix(1);
+            if (!kept.empty() && !IsPlainSeparator(kept)) flags.plainSeparators = false;
             continue;
         }
         if (*p == '-') ++p;
@@ -88,13 +101,11 @@ bool IsNumberList(std::string_view value, bool& separated, bool& bareBlanks) {
     return true;
 }
 
-bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 }  // namespace
 
 ValueFlags ScanValue(std::string_view value) {
     ValueFlags flags;
-    flags.numeric = IsNumberList(value, flags.separated, flags.bareBlanks);
+    flags.numeric = IsNumberList(value, flags);
     if (!flags.numeric) {
         // The first significant byte comes no later than the first one outside
         // the numeric set, where the scan would have ended.
@@ -104,6 +115,7 @@ ValueFlags ScanValue(std::string_view value) {
         flags.quoted = first != head.end() && *first == '"';
         flags.separated = false;
         flags.bareBlanks = false;
+        flags.plainSeparators = false;
     }
     return flags;
 }

@@ -13,6 +13,10 @@ struct ValueFlags {
     // A numeric value: two of its numbers stand apart by blanks alone that
     // hold no separator character (tabs, carriage returns).
     bool bareBlanks = false;
+    // A numeric value whose numbers stand apart by one space, one comma, or a
+    // comma and a space (the usual forms): its rewrite makes each of these
+    // one comma.
+    bool plainSeparators = true;
 };
 
 // Only the start of the value sets the flags; the rest can only clear numeric.

@@ -242,6 +242,23 @@ TEST(WriteField, RewriteEqualsRepeatedPasses) {
     }
 }
 
+// The usual separators of a value much longer than a block of output, one
+// of them across each block's end.
+TEST(WriteField, LongNumberListsKeepEverySeparator) {
+    for (const std::string separator : {", ", " ,", " ", ","}) {
+        // The first number's width moves the block's end across the separators.
+        for (std::size_t width = 1; width <= 4; ++width) {
+            std::string value = std::string(width, '9') + separator;
+            std::string written = std::string(width, '9') + ",";
+            for (int i = 0; i < 20000; ++i) {
+                value += "12" + separator;
+                written += "12,";
+            }
+            EXPECT_EQ(Field("point", value + "7 "), "point:[" + written + "7],\n") << "[" << separator << "] " << width;
+        }
+    }
+}
+
 TEST(WriteField, LongRunsStayLinear) {
     const std::string spaces(1'000'000, ' ');
     EXPECT_EQ(Field("point", "1\n" + spaces + "2"), "point:[1,\n2],\n");
