@@ -1,6 +1,7 @@
 #include "converter/pipeline/xml_parser.h"
 #include "converter/translation/as3_literal.h"
 #include "converter/translation/file_sink.h"
+#include "converter/translation/plain_separated_list.h"
 #include "converter/translation/quoted_pieces.h"
 #include "converter/translation/value_normaliser.h"
 #include "converter/translation/value_scan.h"
@@ -42,7 +43,7 @@ void CXmlParser::WriteField(std::string_view name, bool last, std::string_view v
         const bool list = flags.separated || arrayName || trimmed.empty();
         if (list) out.Put('[');
         if (flags.plainSeparators) {
-            ValueNormaliser::WritePlainSeparated(out, trimmed);
+            WritePlainSeparatedList(out, trimmed);
         } else {
             ValueNormaliser(out, m_indent, true, ValueNormaliser::Target::Bare)
                 .Write(flags.bareBlanks ? SpaceBareBlanks(trimmed) : trimmed);

@@ -2,8 +2,6 @@
 
 #include "converter/translation/as3_literal.h"
 
-#include <algorithm>
-
 namespace brasswing {
 namespace {
 
@@ -35,26 +33,6 @@ void ValueNormaliser::Write(std::string_view trimmed) {
     if (m_spacePending) ExpandSeparators(' ');
     if (m_commaPending) Emit(',');
     m_out.Put(m_block);
-}
-
-void ValueNormaliser::WritePlainSeparated(FileSink& out, std::string_view trimmed) {
-    char block[kBlockSize];
-    bool afterSeparator = false;
-    while (!trimmed.empty()) {
-        const std::size_t chunk = std::min(trimmed.size(), kBlockSize);
-        std::size_t size = 0;
-        // Without branches: the byte is always stored, and the second byte
-        // of a two-byte separator is then written over.
-        for (std::size_t i = 0; i < chunk; ++i) {
-            const char c = trimmed[i];
-            const bool separator = c == ' ' || c == ',';
-            block[size] = separator ? ',' : c;
-            size += !(separator && afterSeparator);
-            afterSeparator = separator;
-        }
-        out.Put(std::string_view(block, size));
-        trimmed.remove_prefix(chunk);
-    }
 }
 
 // Bytes that no step rewrites.

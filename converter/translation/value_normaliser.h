@@ -20,11 +20,6 @@ public:
     // Writes the rewritten value in one pass. The repeated replacements reach
     // the same fixed point as repeating them pass by pass, in linear time.
     void Write(std::string_view trimmed);
-    // The same for a numeric value whose numbers stand apart by one space,
-    // one comma, or a comma and a space, the bulk of a large scene: each of
-    // these becomes one comma and nothing else changes, so the steps need
-    // not run.
-    static void WritePlainSeparated(FileSink& out, std::string_view trimmed);
 
 private:
     bool IsPlain(char c) const;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace brasswing {
 namespace {
@@ -45,8 +46,10 @@ bool IsDelimiter(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 
 // -?(digits[.digits*]|.digits)([eE]-?digits)?
 // Anything else made of the same characters ("239.1.2.3", "1999-2003", a
 // lone "-") is text: written bare it would not compile or would compute.
-bool IsPlainSeparator(std::string_view run) {
-    return run == " " || run == "," || run == ", " || run == " ,";
+// " ", ",", ", " or " ,".
+bool IsPlainSeparator(const char* from, const char* to) {
+    if (to - from == 1) return *from == ' ' || *from == ',';
+    return to - from == 2 && ((from[0] == ',' && from[1] == ' ') || (from[0] == ' ' && from[1] == ','));
 }
 
 bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -74,10 +77,16 @@ bool IsNumberList(std::string_view value, ValueFlags& flags) {
                 flags.bareBlanks = true;
                 if (run < head) flags.separated = true;
             }
-            std::string_view kept(run, static_cast<std::size_t>(p - run));
-            if (run == value.data()) while (!kept.empty() && IsTrimmedSpace(kept.front())) kept.remove_prefix(1);
-            if (p == end) while (!kept.empty() && IsTrimmedSpace(kept.back())) kept.remove_suffix(1);
-            if (!kept.empty() && !IsPlainSeparator(kept)) flags.plainSeparators = false;
+            if (between) {
+                if (!IsPlainSeparator(run, p)) flags.plainSeparators = false;
+            } else {
+                // Only what trimming leaves of the first or last run is written.
+                const char* from = run;
+                const char* to = p;
+                if (run == value.data()) from = std::find_if_not(from, to, IsTrimmedSpace);
+                if (p == end) to = std::find_if_not(std::reverse_iterator(to), std::reverse_iterator(from), IsTrimmedSpace).base();
+                if (from != to && !IsPlainSeparator(from, to)) flags.plainSeparators = false;
+            }
             continue;
         }
         if (*p == '-') ++p;
