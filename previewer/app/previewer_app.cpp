@@ -75,7 +75,9 @@ bool CPreviewerApp::InitInstance() {
     if (commandLine.screenshotPath.empty()) {
         PlaceFrame(*frame, commandLine.geometry);
         RememberPlacement(*frame);
-        if (!commandLine.viewpoint.empty()) m_startViewpoint = std::make_unique<CStartViewpoint>(commandLine.viewpoint);
+        if (!commandLine.viewpoint.empty()) {
+            m_startViewpoint = std::make_unique<CStartViewpoint>(frame->m_wndView, commandLine.viewpoint);
+        }
     } else {
         m_screenshotRun =
             std::make_unique<CScreenshotRun>(*frame, commandLine, [this](int status) { m_exitStatus = status; });

@@ -55,7 +55,10 @@ std::string TakeText(com::BSTR& text) {
 }  // namespace
 
 CCheckRun::CCheckRun(const CommandLine& commandLine, std::function<void(int)> finished)
-    : m_commandLine(commandLine), m_finished(std::move(finished)), m_pollTimer(this, CHECK_POLL_TIMER_ID) {
+    : m_commandLine(commandLine),
+      m_finished(std::move(finished)),
+      m_browser([this](std::function<void()> action) { CallAfter(std::move(action)); }),
+      m_pollTimer(this, CHECK_POLL_TIMER_ID) {
     Bind(wxEVT_TIMER, &CCheckRun::OnTimer, this);
     CallAfter(&CCheckRun::Start);
 }
@@ -73,14 +76,17 @@ void CCheckRun::Start() {
     m_frame->Show();
     m_host = new platform::CAxHostWindow;
     com::ComPtr<com::IUnknown> control;
+    com::ComPtr<player::IX3DBrowser> browser;
     if (!m_host->Create(m_frame, wxID_ANY, wxRect(m_frame->GetClientSize()), player::kPlayerProgId, true) ||
         com::FAILED(m_host->QueryControl(control.Receive())) || !control ||
-        !BrowserOfControl(*control.Get(), m_browser)) {
+        !BrowserOfControl(*control.Get(), browser)) {
         TellOnStandardError("the player could not be created: " + com::LastCreationError());
         return End(1);
     }
-    com::ComPtr<player::IX3DProblems> problems;
-    if (com::FAILED(m_browser.As(problems)) || !problems) {
+    m_browser.Take(std::move(browser));
+    const CBrowserHolder::Call call = m_browser.Begin();
+    const com::ComPtr<player::IX3DProblems> problems = call.As<player::IX3DProblems>();
+    if (!problems) {
         TellOnStandardError("the player tells no problems");
         return End(1);
     }
@@ -93,20 +99,19 @@ void CCheckRun::CheckNext() {
     if (m_ended) return;
     if (m_next == m_commandLine.checkScenes.size()) return End(m_errors ? 1 : 0);
     m_scene = m_commandLine.checkScenes[m_next++];
+    const CBrowserHolder::Call call = m_browser.Begin();
     com::BSTR path = com::SysAllocStringFromUtf8(m_scene);
-    m_browser->LoadScene(path);
+    call->LoadScene(path);
     com::SysFreeString(path);
-    com::ComPtr<player::IX3DSnapshot> snapshot;
+    const com::ComPtr<player::IX3DSnapshot> snapshot = call.As<player::IX3DSnapshot>();
     com::BSTR message = nullptr;
     const int seconds = m_commandLine.timeoutSeconds;
     const com::LONG bound = seconds > std::numeric_limits<com::LONG>::max() / 1000 ? std::numeric_limits<com::LONG>::max() : seconds * 1000;
-    const bool complete = com::SUCCEEDED(m_browser.As(snapshot)) && snapshot &&
-                          com::SUCCEEDED(snapshot->WaitUntilComplete(bound, &message));
+    const bool complete = snapshot && com::SUCCEEDED(snapshot->WaitUntilComplete(bound, &message));
     TakeText(message);
     if (m_ended) return;
-    com::LONG state = 0;
     // A failed load the player has told as an error of the scene.
-    if (!complete && com::SUCCEEDED(m_browser->GetLoadState(&state, nullptr)) && state == 0) {
+    if (!complete && call.LoadState() == player::LoadState::Loading) {
         Told({player::kProblemError, "", 0, 0,
               "the scene was not complete within " + std::to_string(seconds) + " s: the time --timeout gives ran out"});
     }
@@ -115,7 +120,7 @@ void CCheckRun::CheckNext() {
     m_marker = "pelorinpr --check: scene " + std::to_string(m_next) + " told";
     m_markerDeadline = std::chrono::steady_clock::now() + kMarkerBound;
     const std::u16string marker = com::WideFromUtf8(m_marker);
-    m_browser->Print(marker.c_str());
+    call->Print(marker.c_str());
     m_pollTimer.Start(CHECK_POLL_MS);
 }
 
@@ -149,7 +154,7 @@ void CCheckRun::End(int status) {
     if (m_ended) return;
     m_ended = true;
     m_pollTimer.Stop();
-    m_browser.Reset();
+    m_browser.Drop();
     m_finished(status);
     if (m_frame != nullptr) m_frame->Destroy();
 }

@@ -8,10 +8,8 @@
 // `finished`: 1 when any problem was an error or a scene was not complete
 // within the time --timeout gives it, else 0.
 
+#include "browser_holder.h"
 #include "command_line.h"
-
-#include "platform/com/com_ptr.h"
-#include "player/interfaces.h"
 
 #include <wx/event.h>
 #include <wx/timer.h>
@@ -54,7 +52,7 @@ private:
     std::function<void(int)> m_finished;
     wxFrame* m_frame = nullptr;
     platform::CAxHostWindow* m_host = nullptr;
-    com::ComPtr<player::IX3DBrowser> m_browser;
+    CBrowserHolder m_browser;
     CProblemSink* m_sink = nullptr;
     wxTimer m_pollTimer;
     std::size_t m_next = 0;          // the scene to check next

@@ -34,7 +34,7 @@ void StoreScenePath(const std::string& path) {
 }
 
 void OnFileOpen(CMainFrame& frame) {
-    const std::filesystem::path current = frame.m_wndView.m_strScenePath;
+    const std::filesystem::path current = frame.m_wndView.ScenePath();
     wxFileDialog dialog(&frame, "Open", wxString::FromUTF8(current.parent_path().string()), wxEmptyString,
                         kSceneFileWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) OpenScene(frame, dialog.GetPath().utf8_string());

@@ -35,17 +35,18 @@ bool Exists(const std::filesystem::path& path) {
 
 bool Gone(const std::filesystem::path& path) { return !path.empty() && !Exists(path); }
 
-// Keeps a call into the player counted while it runs.
-class CallScope {
-public:
-    explicit CallScope(int& depth) : m_depth(depth) { ++m_depth; }
-    ~CallScope() { --m_depth; }
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
-
-private:
-    int& m_depth;
-};
+// The files the view's player says its scene read, one a line: "" without a
+// player, none when it gave no answer.
+std::optional<std::string> LoadedFilesText(CPlayerHostView& view) {
+    const CBrowserHolder::Call call = view.Browser().Begin();
+    if (!call) return std::string();
+    com::BSTR paths = nullptr;
+    const com::HRESULT status = call->GetLoadedFiles(&paths);
+    std::string text = com::Utf8FromBstr(paths);
+    com::SysFreeString(paths);
+    if (com::FAILED(status)) return std::nullopt;
+    return text;
+}
 
 }  // namespace
 
@@ -97,7 +98,7 @@ void CReloadOnChange::FollowLoad() {
 
 void CReloadOnChange::WatchLoadedScene() {
     // After a reload that named a new file, that file is watched, the old one no longer.
-    const std::filesystem::path scene = RealPath(AbsolutePath(m_view.m_strScenePath));
+    const std::filesystem::path scene = RealPath(AbsolutePath(m_view.ScenePath()));
     if (scene == m_scenePath && !m_files.empty()) return;
     m_scenePath = scene;
     WatchFiles(scene.empty() ? std::vector<std::filesystem::path>() : std::vector{scene});
@@ -118,9 +119,9 @@ void CReloadOnChange::OnFilesChanged(const std::vector<std::filesystem::path>& c
 }
 
 void CReloadOnChange::OnQuietTimer(wxTimerEvent&) {
-    if (m_callDepth > 0 || IsReloadInProgress()) {
+    if (m_view.IsInCall() || IsReloadInProgress()) {
         // Comes again when the call or the load is over.
-        if (m_callDepth > 0) m_quietTimer.StartOnce(QUIET_DELAY_MS);
+        if (m_view.IsInCall()) m_quietTimer.StartOnce(QUIET_DELAY_MS);
         return;
     }
     // A file that is gone is followed until it comes back, which is a change
@@ -141,10 +142,10 @@ void CReloadOnChange::StartChangeReload(const std::filesystem::path& changed) {
 }
 
 void CReloadOnChange::OnLoadTimer(wxTimerEvent&) {
-    if (m_callDepth > 0) return;
+    if (m_view.IsInCall()) return;
     const bool pastBound = std::chrono::steady_clock::now() - m_loadStart > LOAD_BOUND;
     if (m_phase == Phase::AwaitingPlayer) {
-        if (!m_view.m_bControlCreated) {
+        if (!m_view.IsControlCreated()) {
             if (pastBound) FinishLoad(std::nullopt, {});
             return;
         }
@@ -157,13 +158,13 @@ void CReloadOnChange::OnLoadTimer(wxTimerEvent&) {
         if (m_phase != Phase::Loading) return;
         if (!outcome) {
             FinishLoad(std::nullopt, {});
-        } else if (outcome->state != 0 && !m_view.IsRestorePending()) {
+        } else if (outcome->state != player::LoadState::Loading && !m_view.IsRestorePending()) {
             // The next save must not come before the restore: the view would go.
             FinishLoad(outcome->state, outcome->reason);
         } else if (pastBound) {
             // Saves are no longer held back, but how the load ends is still told.
             FinishLoad(std::nullopt, {});
-            m_loadStillRunning = outcome->state == 0;
+            m_loadStillRunning = outcome->state == player::LoadState::Loading;
         }
         return;
     }
@@ -171,8 +172,10 @@ void CReloadOnChange::OnLoadTimer(wxTimerEvent&) {
         ReadLoadedFiles();
         if (m_loadStillRunning) {
             const std::optional<LoadOutcome> outcome = AskLoadState();
-            if (!outcome || outcome->state != 0) m_loadStillRunning = false;
-            if (outcome && outcome->state == 2) ShowStatus(LoadFailedText(outcome->reason), false);
+            if (!outcome || outcome->state != player::LoadState::Loading) m_loadStillRunning = false;
+            if (outcome && outcome->state == player::LoadState::Failed) {
+                ShowStatus(LoadFailedText(outcome->reason), false);
+            }
         }
         if (--m_loadedFilesPollsLeft <= 0 && !m_loadStillRunning) {
             m_loadTimer.Stop();
@@ -182,27 +185,18 @@ void CReloadOnChange::OnLoadTimer(wxTimerEvent&) {
 }
 
 std::optional<CReloadOnChange::LoadOutcome> CReloadOnChange::AskLoadState() {
-    // A reference of our own: the call may outlast the view's.
-    const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
-    if (!browser) return std::nullopt;
-    com::LONG state = 0;
-    com::BSTR reason = nullptr;
-    com::HRESULT status;
-    {
-        CallScope call(m_callDepth);
-        status = browser->GetLoadState(&state, &reason);
-    }
-    const std::string reasonText = com::Utf8FromBstr(reason);
-    com::SysFreeString(reason);
-    if (com::FAILED(status) || browser.Get() != g_spBrowser.Get()) return std::nullopt;
-    return LoadOutcome{state, reasonText};
+    const CBrowserHolder::Call call = m_view.Browser().Begin();
+    std::string reason;
+    const std::optional<player::LoadState> state = call.LoadState(&reason);
+    if (!state || !call.StillHeld()) return std::nullopt;
+    return LoadOutcome{*state, reason};
 }
 
-void CReloadOnChange::FinishLoad(std::optional<long> state, const std::string& reason) {
+void CReloadOnChange::FinishLoad(std::optional<player::LoadState> state, const std::string& reason) {
     ReadLoadedFiles();
-    if (state == 2) {
+    if (state == player::LoadState::Failed) {
         ShowStatus(LoadFailedText(reason), false);
-    } else if (state == 1 && !m_reloadedFor.empty()) {
+    } else if (state == player::LoadState::Shown && !m_reloadedFor.empty()) {
         ShowStatus(ReloadedText(wxDateTime::Now().Format("%H:%M:%S"), m_reloadedFor), false);
     } else {
         ShowWatching();
@@ -217,18 +211,11 @@ void CReloadOnChange::FinishLoad(std::optional<long> state, const std::string& r
 
 void CReloadOnChange::ReadLoadedFiles() {
     std::vector<std::filesystem::path> files;
-    if (!m_scenePath.empty()) files.push_back(m_scenePath);
-    const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
-    if (browser && !m_scenePath.empty()) {
-        com::BSTR paths = nullptr;
-        com::HRESULT status;
-        {
-            CallScope call(m_callDepth);
-            status = browser->GetLoadedFiles(&paths);
-        }
-        std::istringstream lines(com::Utf8FromBstr(paths));
-        com::SysFreeString(paths);
-        if (com::FAILED(status)) return;
+    if (!m_scenePath.empty()) {
+        files.push_back(m_scenePath);
+        const std::optional<std::string> loaded = LoadedFilesText(m_view);
+        if (!loaded) return;
+        std::istringstream lines(*loaded);
         for (std::string line; std::getline(lines, line);) {
             const std::filesystem::path path = std::filesystem::path(line).lexically_normal();
             // Only absolute paths name a file for certain.

@@ -58,7 +58,7 @@ public:
 private:
     enum class Phase { Idle, AwaitingPlayer, Loading, ReadingLoadedFiles };
     struct LoadOutcome {
-        long state;
+        player::LoadState state;
         std::string reason;
     };
 
@@ -72,7 +72,7 @@ private:
     void StartChangeReload(const std::filesystem::path& changed);
     void FollowLoad();
     void WatchLoadedScene();
-    void FinishLoad(std::optional<long> state, const std::string& reason);
+    void FinishLoad(std::optional<player::LoadState> state, const std::string& reason);
     // The view's player's load state; none without a player or an answer,
     // or when another player has come meanwhile.
     std::optional<LoadOutcome> AskLoadState();
@@ -94,7 +94,6 @@ private:
     std::chrono::steady_clock::time_point m_loadStart;
     int m_loadedFilesPollsLeft = 0;
     bool m_loadStillRunning = false;  // past the bound, not yet shown or failed
-    int m_callDepth = 0;  // calls into the player wait in a nested event loop
     bool m_statusIsWatching = false;
     wxTimer m_quietTimer;
     wxTimer m_loadTimer;

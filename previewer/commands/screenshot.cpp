@@ -16,12 +16,12 @@
 namespace pelorinpr {
 namespace {
 
-// The player's picture interface, or why there is none.
-com::ComPtr<player::IX3DSnapshot> Snapshot(std::string& reason) {
-    com::ComPtr<player::IX3DSnapshot> snapshot;
-    if (!g_spBrowser) {
+// The player's picture interface in `call`, or why there is none.
+com::ComPtr<player::IX3DSnapshot> Snapshot(const CBrowserHolder::Call& call, std::string& reason) {
+    com::ComPtr<player::IX3DSnapshot> snapshot = call.As<player::IX3DSnapshot>();
+    if (!call) {
         reason = "no player shows a scene";
-    } else if (com::FAILED(g_spBrowser.As(snapshot)) || !snapshot) {
+    } else if (!snapshot) {
         reason = "the player takes no pictures";
     }
     return snapshot;
@@ -39,9 +39,10 @@ com::LONG Milliseconds(std::chrono::milliseconds duration) { return static_cast<
 
 }  // namespace
 
-std::string SaveViewPicture(const std::string& path, std::chrono::milliseconds bound) {
+std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std::chrono::milliseconds bound) {
+    const CBrowserHolder::Call call = view.Browser().Begin();
     std::string reason;
-    const com::ComPtr<player::IX3DSnapshot> snapshot = Snapshot(reason);
+    const com::ComPtr<player::IX3DSnapshot> snapshot = Snapshot(call, reason);
     if (!snapshot) return reason;
     com::BSTR message = nullptr;
     com::LONG width = 0;
@@ -59,8 +60,8 @@ void SaveScreenshotAs(CMainFrame& frame) {
     if (dialog.ShowModal() != wxID_OK) return;
     std::string path = dialog.GetPath().utf8_string();
     if (!wxFileName(dialog.GetPath()).HasExt()) path += ".png";
-    std::string reason = ScreenshotTargetRefusal(path, frame.m_wndView.m_strScenePath);
-    if (reason.empty()) reason = SaveViewPicture(path, kSavePictureBound);
+    std::string reason = ScreenshotTargetRefusal(path, frame.m_wndView.ScenePath());
+    if (reason.empty()) reason = SaveViewPicture(frame.m_wndView, path, kSavePictureBound);
     if (!reason.empty()) platform::AfxMessageBox("The screenshot could not be saved: " + reason);
 }
 
@@ -103,7 +104,7 @@ void CScreenshotRun::OnTimer(wxTimerEvent& event) {
     // The view creates its player at its first paint, and loads the scene.
     if (!m_frame.m_wndView.CreationError().empty()) {
         End(1, "no screenshot without a player");
-    } else if (g_spBrowser && !m_taking) {
+    } else if (m_frame.m_wndView.Browser().Holds() && !m_taking) {
         m_pollTimer.Stop();
         Take();
     }
@@ -111,27 +112,35 @@ void CScreenshotRun::OnTimer(wxTimerEvent& event) {
 
 void CScreenshotRun::Take() {
     std::string reason;
-    const com::ComPtr<player::IX3DSnapshot> snapshot = Snapshot(reason);
-    if (!snapshot) {
+    std::string viewpointRefusal;
+    com::HRESULT complete = com::E_FAIL;
+    bool pictured = false;  // the player takes pictures
+    {
+        const CBrowserHolder::Call call = m_frame.m_wndView.Browser().Begin();
+        const com::ComPtr<player::IX3DSnapshot> snapshot = Snapshot(call, reason);
+        if (snapshot) {
+            pictured = true;
+            // Each call waits in the event loop, where the deadline may end the
+            // run; the frame goes once the call is back.
+            m_taking = true;
+            com::BSTR message = nullptr;
+            complete = snapshot->WaitUntilComplete(Milliseconds(Left()), &message);
+            reason = TakeText(message);
+            if (!m_ended && com::SUCCEEDED(complete) && !m_commandLine.viewpoint.empty()) {
+                viewpointRefusal = BindViewpointNamed(m_frame.m_wndView, m_commandLine.viewpoint);
+                // The view from there drawn.
+                if (!m_ended && viewpointRefusal.empty()) snapshot->WaitUntilComplete(Milliseconds(Left()), nullptr);
+            }
+            if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) {
+                // Looked at again: the file may have changed while the scene loaded.
+                reason = ScreenshotTargetRefusal(m_commandLine.screenshotPath, m_commandLine.scenePath);
+                if (reason.empty()) reason = SaveViewPicture(m_frame.m_wndView, m_commandLine.screenshotPath, Left());
+            }
+        }
+    }
+    if (!pictured) {
         End(1, reason);
         return;
-    }
-    // Each call waits in the event loop, where the deadline may end the run;
-    // the frame goes once the call is back.
-    m_taking = true;
-    com::BSTR message = nullptr;
-    const com::HRESULT complete = snapshot->WaitUntilComplete(Milliseconds(Left()), &message);
-    reason = TakeText(message);
-    std::string viewpointRefusal;
-    if (!m_ended && com::SUCCEEDED(complete) && !m_commandLine.viewpoint.empty()) {
-        viewpointRefusal = BindViewpointNamed(m_commandLine.viewpoint);
-        // The view from there drawn.
-        if (!m_ended && viewpointRefusal.empty()) snapshot->WaitUntilComplete(Milliseconds(Left()), nullptr);
-    }
-    if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) {
-        // Looked at again: the file may have changed while the scene loaded.
-        reason = ScreenshotTargetRefusal(m_commandLine.screenshotPath, m_commandLine.scenePath);
-        if (reason.empty()) reason = SaveViewPicture(m_commandLine.screenshotPath, Left());
     }
     m_taking = false;
     if (m_ended) {

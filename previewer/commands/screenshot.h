@@ -16,6 +16,7 @@
 namespace pelorinpr {
 
 class CMainFrame;
+class CPlayerHostView;
 
 inline constexpr int SCREENSHOT_POLL_TIMER_ID = 891;
 inline constexpr int SCREENSHOT_DEADLINE_TIMER_ID = 892;
@@ -25,7 +26,7 @@ inline constexpr std::chrono::milliseconds kSavePictureBound{10000};
 
 // Writes the view's drawing area, as the player shows it now, to `path`.
 // "" when written, else why not; nothing is written then.
-std::string SaveViewPicture(const std::string& path, std::chrono::milliseconds bound);
+std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std::chrono::milliseconds bound);
 
 // Asks for a file with a save dialog and writes the picture there; says
 // in a message box why when it cannot.

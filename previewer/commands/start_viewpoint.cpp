@@ -1,6 +1,5 @@
 #include "start_viewpoint.h"
 
-#include "player_host_view.h"
 #include "standard_error.h"
 
 #include "platform/com/wide_text.h"
@@ -8,18 +7,18 @@
 
 namespace pelorinpr {
 
-std::string BindViewpointNamed(const std::string& name) {
-    // A reference of our own: the global one may be dropped while a call waits.
-    const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
-    com::ComPtr<player::IX3DViews> views;
-    if (!browser || com::FAILED(browser.As(views)) || !views) return "the player cannot change viewpoints";
+std::string BindViewpointNamed(CPlayerHostView& view, const std::string& name) {
+    const CBrowserHolder::Call call = view.Browser().Begin();
+    const com::ComPtr<player::IX3DViews> views = call.As<player::IX3DViews>();
+    if (!views) return "the player cannot change viewpoints";
     const std::u16string wide = com::WideFromUtf8(name);
     const com::HRESULT bound = views->BindViewpointNamed(wide.c_str(), com::VARIANT_FALSE);
     if (bound == com::E_INVALIDARG) return "the scene has no viewpoint \"" + name + "\"";
     return com::FAILED(bound) ? "the viewpoint \"" + name + "\" could not be shown" : std::string();
 }
 
-CStartViewpoint::CStartViewpoint(std::string name) : m_name(std::move(name)), m_timer(this, START_VIEWPOINT_TIMER_ID) {
+CStartViewpoint::CStartViewpoint(CPlayerHostView& view, std::string name)
+    : m_view(&view), m_name(std::move(name)), m_timer(this, START_VIEWPOINT_TIMER_ID) {
     Bind(wxEVT_TIMER, &CStartViewpoint::OnTimer, this);
     m_timer.Start(START_VIEWPOINT_POLL_MS);
 }
@@ -27,12 +26,14 @@ CStartViewpoint::CStartViewpoint(std::string name) : m_name(std::move(name)), m_
 CStartViewpoint::~CStartViewpoint() = default;
 
 void CStartViewpoint::OnTimer(wxTimerEvent&) {
-    com::LONG state = 0;
-    if (!g_spBrowser || com::FAILED(g_spBrowser->GetLoadState(&state, nullptr)) || state == 0) return;
+    // The window may close before its scene shows.
+    if (!m_view) return m_timer.Stop();
+    const std::optional<player::LoadState> state = m_view->Browser().Begin().LoadState();
+    if (!state || state == player::LoadState::Loading) return;
     m_timer.Stop();
     // A scene that failed to load has no viewpoints: its failure is told already.
-    if (state != 1) return;
-    const std::string reason = BindViewpointNamed(m_name);
+    if (state != player::LoadState::Shown) return;
+    const std::string reason = BindViewpointNamed(*m_view, m_name);
     if (!reason.empty()) TellOnStandardError(reason);
 }
 

@@ -67,17 +67,12 @@ CViewCommands::~CViewCommands() {
     m_frame.Unbind(wxEVT_MENU_OPEN, &CViewCommands::OnMenuOpen, this);
 }
 
-CViewCommands::HeldViews CViewCommands::Views() const {
-    com::ComPtr<player::IX3DViews> views;
-    // Held for the length of the calls: a reload may let the browser go meanwhile.
-    const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
-    if (browser) browser.As(views);
-    return HeldViews{CPlayerHostView::CallScope(m_view), std::move(views)};
-}
+CViewCommands::HeldViews::HeldViews(CPlayerHostView& view)
+    : call(view.Browser().Begin()), views(call.As<player::IX3DViews>()) {}
 
 ViewMenuState CViewCommands::ReadState() const {
     ViewMenuState state;
-    const HeldViews views = Views();
+    const HeldViews views(m_view);
     com::LONG count = 0;
     if (!views || com::FAILED(views->GetViewpointCount(&count))) return state;
     state.shown = true;
@@ -137,18 +132,18 @@ void CViewCommands::RefreshMenu() {
 }
 
 void CViewCommands::OnViewpoint(wxCommandEvent& event) {
-    if (const auto views = Views()) views->BindViewpoint(event.GetId() - kWxViewpointFirst, com::VARIANT_TRUE);
+    if (const HeldViews views{m_view}) views->BindViewpoint(event.GetId() - kWxViewpointFirst, com::VARIANT_TRUE);
     RefreshMenu();
 }
 
 void CViewCommands::OnNavigation(wxCommandEvent& event) {
     const std::string_view type = kNavigationTypes[static_cast<std::size_t>(event.GetId() - kWxNavigationFirst)];
-    if (const auto views = Views()) views->SetNavigationType(com::WideFromUtf8(type).c_str());
+    if (const HeldViews views{m_view}) views->SetNavigationType(com::WideFromUtf8(type).c_str());
     RefreshMenu();
 }
 
 void CViewCommands::OnCommand(wxCommandEvent& event) {
-    const auto views = Views();
+    const HeldViews views(m_view);
     const int id = event.GetId();
     if (!views) {
         if (id == WxId(ID_VIEW_COPY_VIEWPOINT)) m_frame.SetStatusText(kStatusViewNotCopiedNoScene);
@@ -177,9 +172,7 @@ void CViewCommands::OnCommand(wxCommandEvent& event) {
 void CViewCommands::CopyViewAsViewpoint(player::IX3DViews& views) {
     com::BSTR text = nullptr;
     if (com::FAILED(views.GetViewAsViewpoint(&text))) {
-        const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
-        com::LONG state = 0;
-        const bool shown = browser && com::SUCCEEDED(browser->GetLoadState(&state, nullptr)) && state == 1;
+        const bool shown = m_view.Browser().Begin().LoadState() == player::LoadState::Shown;
         m_frame.SetStatusText(shown ? kStatusViewNotCopiedNoAnswer : kStatusViewNotCopiedNoScene);
         return;
     }
@@ -195,7 +188,7 @@ void CViewCommands::OnCharHook(wxKeyEvent& event) {
     if (event.GetModifiers() != wxMOD_NONE || !TakesViewKeys(m_frame, m_view, wxWindow::FindFocus())) return;
     const auto step = [&](com::HRESULT (player::IX3DViews::*bind)()) {
         event.Skip(false);
-        if (const auto views = Views()) (views.Get()->*bind)();
+        if (const HeldViews views{m_view}) (views.Get()->*bind)();
         RefreshMenu();
     };
     switch (event.GetKeyCode()) {
@@ -215,9 +208,7 @@ void CViewCommands::OnMenuOpen(wxMenuEvent& event) {
 }
 
 void CViewCommands::OnPollTimer(wxTimerEvent&) {
-    const com::ComPtr<player::IX3DBrowser> browser = g_spBrowser;
-    com::LONG state = 0;
-    if (browser && com::SUCCEEDED(browser->GetLoadState(&state, nullptr)) && state == 0) return;
+    if (m_view.Browser().Begin().LoadState() == player::LoadState::Loading) return;
     m_pollTimer.Stop();
     RefreshMenu();
 }

@@ -33,17 +33,16 @@ public:
     void RefreshMenu();
 
 private:
-    // The views of the player of now, or null.
-    // The player's views, with the view told that a call waits for as long
-    // as they are held: the frame must not go under such a call.
+    // The views of the player of now, or null, held in one call into the
+    // player: the frame must not go under it.
     struct HeldViews {
-        CPlayerHostView::CallScope call;
+        explicit HeldViews(CPlayerHostView& view);
+        CBrowserHolder::Call call;
         com::ComPtr<player::IX3DViews> views;
         explicit operator bool() const { return static_cast<bool>(views); }
         player::IX3DViews* operator->() const { return views.Get(); }
         player::IX3DViews* Get() const { return views.Get(); }
     };
-    HeldViews Views() const;
     ViewMenuState ReadState() const;
     void ShowState(const ViewMenuState& state);
     void OnViewpoint(wxCommandEvent& event);

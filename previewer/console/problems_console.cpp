@@ -82,7 +82,7 @@ void CProblemsConsole::ShowPane(bool show) {
         m_pane->Show(show);
         m_frame.Layout();
         // The view's size changed without the frame's: the player follows it.
-        m_view.m_bResizePending = true;
+        m_view.FitAtNextPaint();
         m_view.Refresh();
     }
     if (wxMenuBar* menu = m_frame.GetMenuBar()) menu->Check(WxId(ID_VIEW_CONSOLE), show);

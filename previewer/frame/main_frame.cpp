@@ -77,7 +77,7 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::SetScenePath(const std::string& path) {
     SetTitle(DisplayText(TitleForScenePath(path)));
-    m_wndView.m_strScenePath = path;
+    m_wndView.SetScenePath(path);
 }
 
 bool CMainFrame::OnCommand(std::uint32_t wParam, std::int32_t lParam) {
@@ -118,7 +118,7 @@ void CMainFrame::OnSetFocus(wxFocusEvent&) { m_wndView.SetFocus(); }
 
 void CMainFrame::OnSize(wxSizeEvent& event) {
     wxFrame::OnSize(event);
-    m_wndView.m_bResizePending = true;
+    m_wndView.FitAtNextPaint();
 }
 
 void CMainFrame::OnFileReload(wxCommandEvent&) { m_wndView.ReloadScene(); }

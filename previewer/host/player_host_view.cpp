@@ -19,8 +19,6 @@ namespace pelorinpr {
 using com::ComPtr;
 using com::FAILED;
 
-com::ComPtr<player::IX3DBrowser> g_spBrowser;
-
 namespace {
 
 // A COM call counts as failed when its status is negative or it gave no object.
@@ -52,7 +50,9 @@ wxBEGIN_EVENT_TABLE(CPlayerHostView, wxWindow)
     EVT_TIMER(wxID_ANY, CPlayerHostView::OnTimer)
 wxEND_EVENT_TABLE()
 
-CPlayerHostView::CPlayerHostView() : m_restoreTimer(this, RESTORE_TIMER_ID) {}
+CPlayerHostView::CPlayerHostView()
+    : m_browser([this](std::function<void()> action) { CallAfter(std::move(action)); }),
+      m_restoreTimer(this, RESTORE_TIMER_ID) {}
 
 CPlayerHostView::~CPlayerHostView() = default;
 
@@ -159,16 +159,17 @@ platform::HWND CPlayerHostView::CreatePlayerControl() {
         return nullptr;
     }
 
-    g_spBrowser.Reset();
+    ComPtr<player::IX3DBrowser> browser;
     if (com::IUnknown* object = com::VariantObject(result)) {
-        object->QueryInterface(player::IX3DBrowser::kIid, g_spBrowser.ReceiveVoid());
+        object->QueryInterface(player::IX3DBrowser::kIid, browser.ReceiveVoid());
     }
     com::VariantClear(&result);
+    m_browser.Take(std::move(browser));
 
-    if (g_spBrowser) {
-        for (const auto& listener : m_playerListeners) listener(*g_spBrowser.Get());
+    if (const CBrowserHolder::Call call = m_browser.Begin()) {
+        for (const auto& listener : m_playerListeners) listener(*call);
         com::BSTR path = com::SysAllocStringFromUtf8(m_strScenePath);
-        g_spBrowser->LoadScene(path);
+        call->LoadScene(path);
         com::SysFreeString(path);
     }
     return m_hWndHost;
@@ -185,12 +186,10 @@ void CPlayerHostView::FitControlToClient() {
 }
 
 void CPlayerHostView::SendAvatarEvent(bool bRestore) {
-    // A reference of our own: the global one may be dropped while a call waits.
-    const ComPtr<player::IX3DBrowser> browser = g_spBrowser;
-    if (!browser) return;
-    const CallScope call(*this);
+    const CBrowserHolder::Call call = m_browser.Begin();
+    if (!call) return;
     ComPtr<player::IX3DScene> scene;
-    if (Failed(browser->GetScene(scene.Receive()), scene)) return;
+    if (Failed(call->GetScene(scene.Receive()), scene)) return;
     ComPtr<player::IX3DNode> node;
     if (Failed(scene->FindNode(u"ProtoInstance1", node.Receive()), node)) return;
     ComPtr<player::IX3DField> field;
@@ -204,21 +203,6 @@ void CPlayerHostView::SendAvatarEvent(bool bRestore) {
     ComPtr<player::IX3DSFBool> boolField;
     if (Failed(event.As(boolField), boolField)) return;
     boolField->SetBoolValue(1);
-}
-
-void CPlayerHostView::CallEnded() {
-    if (--m_nCallDepth > 0) return;
-    std::vector<std::function<void()>> actions = std::move(m_afterCalls);
-    m_afterCalls.clear();
-    for (std::function<void()>& action : actions) CallAfter(std::move(action));
-}
-
-void CPlayerHostView::AfterCalls(std::function<void()> action) {
-    if (IsInCall()) {
-        m_afterCalls.push_back(std::move(action));
-    } else {
-        CallAfter(std::move(action));
-    }
 }
 
 void CPlayerHostView::ReloadScene() {
@@ -236,7 +220,7 @@ void CPlayerHostView::ReloadScene() {
         return;
     }
     if (m_strScenePath.empty()) return;
-    if (!g_spBrowser) return;
+    if (!m_browser.Holds()) return;
     m_bSavingForReload = true;
     SendAvatarEvent(false);
     m_bSavingForReload = false;
@@ -250,6 +234,6 @@ void CPlayerHostView::ReloadScene() {
     if (m_reloadListener) m_reloadListener();
 }
 
-void CPlayerHostView::DropBrowser() { g_spBrowser.Reset(); }
+void CPlayerHostView::DropBrowser() { m_browser.Drop(); }
 
 }  // namespace pelorinpr

@@ -4,7 +4,8 @@
 // a reload (saved in the old player, restored 500 ms after the new one is
 // created).
 
-#include "platform/com/com_ptr.h"
+#include "browser_holder.h"
+
 #include "platform/gui/ax_host.h"
 #include "player/interfaces.h"
 
@@ -21,11 +22,6 @@ inline constexpr int CONTROL_INSET = 5;
 inline constexpr int RESTORE_TIMER_ID = 888;
 inline constexpr int RESTORE_DELAY_MS = 500;
 inline constexpr int RELOAD_PAUSE_MS = 10;
-
-// The browser of the process's player: one reference, from a creation of the
-// player to the next reload or teardown. Nothing is called through it once
-// it is dropped.
-extern com::ComPtr<player::IX3DBrowser> g_spBrowser;
 
 class CPlayerHostView : public wxWindow {
 public:
@@ -51,25 +47,15 @@ public:
     // when the call is the save of a reload, which loads the file afresh.
     void ReloadScene();
     void DropBrowser();
+    // Every call into the player goes through the holder.
+    CBrowserHolder& Browser() { return m_browser; }
     // A call into the player is waiting, and with it the whole view: the
     // player answers through the event loop, so anything may be asked
     // meanwhile.
-    bool IsInCall() const { return m_nCallDepth > 0; }
-    // Held by whoever calls into the player from outside the view (the
-    // menus): the view and the frame wait for such a call as for their own.
-    class CallScope {
-    public:
-        explicit CallScope(CPlayerHostView& view) : m_view(view) { ++m_view.m_nCallDepth; }
-        ~CallScope() { m_view.CallEnded(); }
-        CallScope(const CallScope&) = delete;
-        CallScope& operator=(const CallScope&) = delete;
-
-    private:
-        CPlayerHostView& m_view;
-    };
+    bool IsInCall() const { return m_browser.IsInCall(); }
     // Runs `action` from the event loop once no call into the player waits;
     // at once (from the loop) when none does.
-    void AfterCalls(std::function<void()> action);
+    void AfterCalls(std::function<void()> action) { m_browser.AfterCalls(std::move(action)); }
     // Told after each reload that went through, whoever asked for it.
     void SetReloadListener(std::function<void()> listener) { m_reloadListener = std::move(listener); }
     // Told of each new player's browser, before it loads the scene.
@@ -81,11 +67,17 @@ public:
     // From a reload until the restore has been sent to the new player.
     bool IsRestorePending() const { return m_bRestorePending || m_restoreTimer.IsRunning(); }
 
-    platform::HWND m_hWndHost = nullptr;
-    bool m_bControlCreated = false;  // a creation was attempted in this control cycle
-    std::string m_strScenePath;
-    bool m_bResizePending = false;
-    bool m_bRestorePending = false;
+    // The scene file the next player loads.
+    const std::string& ScenePath() const { return m_strScenePath; }
+    void SetScenePath(const std::string& path) { m_strScenePath = path; }
+    // The host window of the player of now; null between a reload and the
+    // next paint, or when the creation failed.
+    platform::HWND HostWindow() const { return m_hWndHost; }
+    // A creation was attempted in this control cycle.
+    bool IsControlCreated() const { return m_bControlCreated; }
+    // The view's size changed: the next paint fits the player to it.
+    void FitAtNextPaint() { m_bResizePending = true; }
+    bool IsFitPending() const { return m_bResizePending; }
 
 private:
     bool PreCreateWindow(long& style);
@@ -93,15 +85,18 @@ private:
     void OnTimer(wxTimerEvent& event);
     // The client rectangle less the inset on every side.
     wxRect ControlRect() const;
-    void CallEnded();
     // Says, in the view and on standard error, why there is no player.
     void ReportCreationError(const std::string& reason);
 
+    CBrowserHolder m_browser;
+    platform::HWND m_hWndHost = nullptr;
+    bool m_bControlCreated = false;
+    std::string m_strScenePath;
+    bool m_bResizePending = false;
+    bool m_bRestorePending = false;
     wxTimer m_restoreTimer;
-    int m_nCallDepth = 0;
     bool m_bReloadAfterCall = false;
     bool m_bSavingForReload = false;
-    std::vector<std::function<void()>> m_afterCalls;
     std::string m_strCreationError;
     std::function<void()> m_reloadListener;
     std::vector<std::function<void(player::IX3DBrowser&)>> m_playerListeners;

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,13 +60,14 @@ TEST(CopyView, TheViewOfASceneWithoutAViewpointIsCopiedAndNoSceneIsSaidSo) {
     const struct {
         const char* name;
         fs::path scene;
-        com::LONG state;  // the load's end: 1 shown, 2 failed
+        player::LoadState state;  // the load's end
         std::string status;
         std::string clipboardStart;
     } cases[] = {
-        {"no viewpoint", fs::path(PLAYER_FIXTURE_DIR) / "box_without_viewpoint.x3d", 1,
+        {"no viewpoint", fs::path(PLAYER_FIXTURE_DIR) / "box_without_viewpoint.x3d", player::LoadState::Shown,
          "Copied the view as a Viewpoint", "<Viewpoint description='Copied view' position='10 5 "},
-        {"no scene shown", dir / "broken.x3d", 2, "Cannot copy the view: no scene is shown", "as before"},
+        {"no scene shown", dir / "broken.x3d", player::LoadState::Failed, "Cannot copy the view: no scene is shown",
+         "as before"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,11 +75,11 @@ TEST(CopyView, TheViewOfASceneWithoutAViewpointIsCopiedAndNoSceneIsSaidSo) {
         ASSERT_TRUE(frame->LoadFrame());
         frame->SetScenePath(c.scene.string());
         frame->Show();
-        com::LONG state = 0;
+        std::optional<player::LoadState> state;
         EXPECT_TRUE(PumpUntil(
             [&] {
-                return pelorinpr::g_spBrowser && com::SUCCEEDED(pelorinpr::g_spBrowser->GetLoadState(&state, nullptr)) &&
-                       state != 0;
+                state = frame->m_wndView.Browser().Begin().LoadState();
+                return state && state != player::LoadState::Loading;
             },
             std::chrono::seconds(60)));
         EXPECT_EQ(state, c.state);

@@ -44,7 +44,7 @@ TEST(SaveScreenshot, WritesTheRunningViewAtItsDrawingSize) {
 
     // No player yet: the reason, and no file.
     const std::string png = out / "shot.png";
-    EXPECT_EQ(pelorinpr::SaveViewPicture(png, std::chrono::seconds(10)), "no player shows a scene");
+    EXPECT_EQ(pelorinpr::SaveViewPicture(frame->m_wndView, png, std::chrono::seconds(10)), "no player shows a scene");
     EXPECT_FALSE(fs::exists(png));
 
     // What lies beside the picture's name is none of its business: not
@@ -57,8 +57,8 @@ TEST(SaveScreenshot, WritesTheRunningViewAtItsDrawingSize) {
     std::string reason = "not tried";
     EXPECT_TRUE(PumpUntil(
         [&] {
-            if (!pelorinpr::g_spBrowser) return false;
-            reason = pelorinpr::SaveViewPicture(png, std::chrono::seconds(10));
+            if (!frame->m_wndView.Browser().Holds()) return false;
+            reason = pelorinpr::SaveViewPicture(frame->m_wndView, png, std::chrono::seconds(10));
             return reason.empty() && Looks(PngPixel(png, 150, 100), kRed);
         },
         std::chrono::seconds(60)))
@@ -74,7 +74,7 @@ TEST(SaveScreenshot, WritesTheRunningViewAtItsDrawingSize) {
     EXPECT_EQ(left, (std::vector<std::string>{"shot.png", "shot.png.partial", "victim.txt"})) << "no partial file left";
 
     // A folder that is not there: the reason, and nothing written.
-    reason = pelorinpr::SaveViewPicture(out / "missing/shot.png", std::chrono::seconds(10));
+    reason = pelorinpr::SaveViewPicture(frame->m_wndView, out / "missing/shot.png", std::chrono::seconds(10));
     EXPECT_NE(reason.find("cannot write " + out / "missing/shot.png"), std::string::npos) << reason;
     EXPECT_FALSE(fs::exists(out / "missing"));
     delete frame;

@@ -34,7 +34,9 @@ protected:
         const std::string png = out / "view.png";
         return PumpUntil(
             [&] {
-                if (!pelorinpr::SaveViewPicture(png, std::chrono::seconds(10)).empty()) return false;
+                auto* frame = dynamic_cast<pelorinpr::CMainFrame*>(TestApp().GetTopWindow());
+                if (frame == nullptr) return false;
+                if (!pelorinpr::SaveViewPicture(frame->m_wndView, png, std::chrono::seconds(10)).empty()) return false;
                 const std::string rgb = RunProgram({"convert", png, "-gravity", "center", "-crop", "1x1+0+0",
                                                     "-depth", "8", "rgb:-"})
                                             .out;

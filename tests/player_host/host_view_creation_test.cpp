@@ -11,7 +11,6 @@
 
 namespace {
 
-using pelorinpr::g_spBrowser;
 using recording::Outcome;
 using testing_support::PumpUntil;
 using testing_support::StdoutCapture;
@@ -23,15 +22,15 @@ TEST_F(HostViewCreation, FirstPaintCreatesThePlayerInsideTheViewAndLoadsTheScene
     MakePaintedView();
     EXPECT_EQ(out.Text(), "");
 
-    ASSERT_NE(view->m_hWndHost, nullptr);
-    EXPECT_TRUE(view->m_bControlCreated);
-    EXPECT_FALSE(view->m_bResizePending);
-    EXPECT_FALSE(view->m_bRestorePending);
-    EXPECT_TRUE(g_spBrowser);
-    EXPECT_EQ(view->m_hWndHost->GetParent(), view);
-    EXPECT_EQ(view->m_hWndHost->GetLabel(), "pelorin.PelorinCtrl.1");
+    ASSERT_NE(view->HostWindow(), nullptr);
+    EXPECT_TRUE(view->IsControlCreated());
+    EXPECT_FALSE(view->IsFitPending());
+    EXPECT_FALSE(view->IsRestorePending());
+    EXPECT_TRUE(view->Browser().Holds());
+    EXPECT_EQ(view->HostWindow()->GetParent(), view);
+    EXPECT_EQ(view->HostWindow()->GetLabel(), "pelorin.PelorinCtrl.1");
     const wxRect inset = InsetClientRect();
-    EXPECT_EQ(view->m_hWndHost->GetRect(), inset);
+    EXPECT_EQ(view->HostWindow()->GetRect(), inset);
 
     // The player is told the inset size as it is shown.
     std::vector<std::string> expected = testing_support::PlayerCreationCalls(1, "/s/park.x3d");
@@ -54,8 +53,8 @@ TEST_F(HostViewCreation, AnEmptyScenePathIsStillLoadedAndMakesReloadDoNothing) {
     view->ReloadScene();
     Paint();
     EXPECT_TRUE(MethodCallsFrom(mark).empty()) << Joined(MethodCallsFrom(mark));
-    EXPECT_TRUE(view->m_bControlCreated);
-    EXPECT_TRUE(g_spBrowser);
+    EXPECT_TRUE(view->IsControlCreated());
+    EXPECT_TRUE(view->Browser().Holds());
 }
 
 TEST_F(HostViewCreation, EachFailureEndsTheCreationAsTheTableSaysAndIsNeverRetried) {
@@ -92,9 +91,9 @@ TEST_F(HostViewCreation, EachFailureEndsTheCreationAsTheTableSaysAndIsNeverRetri
         StdoutCapture out;
         MakePaintedView();
         EXPECT_EQ(out.Text(), c.printed);
-        EXPECT_TRUE(view->m_bControlCreated);
-        EXPECT_EQ(view->m_hWndHost != nullptr, c.host);
-        EXPECT_EQ(static_cast<bool>(g_spBrowser), c.browser);
+        EXPECT_TRUE(view->IsControlCreated());
+        EXPECT_EQ(view->HostWindow() != nullptr, c.host);
+        EXPECT_EQ(view->Browser().Holds(), c.browser);
         EXPECT_EQ(Count("LoadScene@18(\"/s/park.x3d\")"), c.loaded ? 1 : 0);
         // Without a host there is nothing to show: the view says why instead.
         EXPECT_EQ(view->CreationError().empty(), c.host) << view->CreationError();
@@ -103,7 +102,7 @@ TEST_F(HostViewCreation, EachFailureEndsTheCreationAsTheTableSaysAndIsNeverRetri
         // with one, the reload goes ahead.
         Paint();
         view->ReloadScene();
-        EXPECT_EQ(!view->m_bControlCreated, c.browser);
+        EXPECT_EQ(!view->IsControlCreated(), c.browser);
         Paint();
         EXPECT_EQ(Count("CreateInstance(null, IUnknown)"), c.browser ? 2 : 1);
 
@@ -120,7 +119,7 @@ TEST_F(HostViewCreation, AStaleRegistrationIsExplainedInTheView) {
                                           com::ClassLibraryKey(recording::kRecordingClsid))
                     ->SetValue("", std::string("/gone/libplayer.so") + '\0'));
     MakePaintedView();
-    EXPECT_EQ(view->m_hWndHost, nullptr);
+    EXPECT_EQ(view->HostWindow(), nullptr);
     EXPECT_EQ(view->CreationError(),
               "pelorin.PelorinCtrl.1: cannot load /gone/libplayer.so: /gone/libplayer.so: cannot open shared object "
               "file: No such file or directory");

@@ -21,7 +21,6 @@ class HostViewTest : public HostWindowTest {
 protected:
     void TearDown() override {
         DestroyView();
-        EXPECT_FALSE(pelorinpr::g_spBrowser);
         HostWindowTest::TearDown();
     }
 
@@ -29,7 +28,7 @@ protected:
     pelorinpr::CPlayerHostView& MakeView(const std::string& scenePath = kScenePath) {
         view = new pelorinpr::CPlayerHostView;
         EXPECT_TRUE(view->Create(parent, wxID_ANY, wxBORDER_SIMPLE));
-        view->m_strScenePath = scenePath;
+        view->SetScenePath(scenePath);
         view->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             ++paints;
             event.Skip();

@@ -8,7 +8,6 @@
 
 namespace {
 
-using pelorinpr::g_spBrowser;
 using testing_support::PumpUntil;
 
 using HostViewLayout = testing_support::HostViewTest;
@@ -18,16 +17,16 @@ TEST_F(HostViewLayout, AfterAResizeTheNextPaintFitsThePlayerWithItsMargin) {
     // As the frame does: lay out, then mark the view.
     parent->Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
         parent->Layout();
-        view->m_bResizePending = true;
+        view->FitAtNextPaint();
     });
-    const wxRect before = view->m_hWndHost->GetRect();
+    const wxRect before = view->HostWindow()->GetRect();
     const wxSize clientBefore = view->GetClientSize();
     parent->SetSize(720, 530);
     ASSERT_TRUE(PumpUntil([&] { return view->GetClientSize() != clientBefore; }));
-    ASSERT_TRUE(PumpUntil([&] { return !view->m_bResizePending; }));
+    ASSERT_TRUE(PumpUntil([&] { return !view->IsFitPending(); }));
     const wxRect inset = InsetClientRect();
     EXPECT_NE(inset, before);
-    EXPECT_EQ(view->m_hWndHost->GetRect(), inset);
+    EXPECT_EQ(view->HostWindow()->GetRect(), inset);
     EXPECT_TRUE(PumpUntil([&] {
         return Count("control/1 SetSize(" + std::to_string(inset.width) + "x" + std::to_string(inset.height) + ")") ==
                1;
@@ -49,14 +48,13 @@ TEST_F(HostViewLayout, TheBrowserIsDroppedBeforeThePlayerGoes) {
             ASSERT_TRUE(frame->LoadFrame());
             frame->SetScenePath(testing_support::kScenePath);
             frame->Show();
-            ASSERT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bControlCreated; }));
+            ASSERT_TRUE(PumpUntil([&] { return frame->m_wndView.IsControlCreated(); }));
             frame->Destroy();
         } else {
             MakePaintedView();
             DestroyView();
         }
         ASSERT_TRUE(PumpUntil([] { return recording::LiveObjects() == 0; })) << Joined(recording::Log());
-        EXPECT_FALSE(g_spBrowser);
         const long dropped = PositionOf("browser/1 Release");
         EXPECT_GE(dropped, 0);
         EXPECT_LT(dropped, PositionOf("control/1 Detach()"));

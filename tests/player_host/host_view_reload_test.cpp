@@ -11,7 +11,6 @@
 
 namespace {
 
-using pelorinpr::g_spBrowser;
 using recording::Outcome;
 using testing_support::AvatarEventCalls;
 using testing_support::InSequence;
@@ -49,20 +48,21 @@ TEST_F(HostViewReload, ReloadSavesDestroysAndTheNextPaintRecreatesLoadsAndLaterR
     // The browser is dropped before the player goes.
     EXPECT_LT(PositionOf("browser/1 Release"), PositionOf("control/1 Detach()"));
     EXPECT_EQ(recording::LiveObjects(), 0) << "the old player and all it gave are gone";
-    EXPECT_EQ(view->m_hWndHost, nullptr);
-    EXPECT_FALSE(view->m_bControlCreated);
-    EXPECT_TRUE(view->m_bRestorePending);
-    EXPECT_FALSE(g_spBrowser);
+    EXPECT_EQ(view->HostWindow(), nullptr);
+    EXPECT_FALSE(view->IsControlCreated());
+    EXPECT_TRUE(view->IsRestorePending());
+    EXPECT_FALSE(view->Browser().Holds());
 
     // The path is read again by the re-creation.
-    view->m_strScenePath = "/s/lake.x3d";
+    view->SetScenePath("/s/lake.x3d");
     mark = MethodCalls().size();
-    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
-    EXPECT_FALSE(view->m_bRestorePending);
-    EXPECT_TRUE(g_spBrowser);
+    ASSERT_TRUE(PumpUntil([&] { return view->IsControlCreated(); }));
+    EXPECT_TRUE(view->IsRestorePending()) << "until the restore is sent";
+    EXPECT_TRUE(view->Browser().Holds());
     EXPECT_EQ(LastCall(), "browser/2 LoadScene@18(\"/s/lake.x3d\")");
     EXPECT_EQ(Count("set_restoreWR"), 0) << "no restore before the timer";
     EXPECT_EQ(CallsUntilTheRestoreSettles(), AvatarEventCalls(2, 2, "set_restoreWR", 1)) << "exactly one restore";
+    EXPECT_FALSE(view->IsRestorePending());
 }
 
 TEST_F(HostViewReload, ASecondReloadBeforeThePaintFindsNoBrowserAndDoesNothing) {
@@ -71,7 +71,7 @@ TEST_F(HostViewReload, ASecondReloadBeforeThePaintFindsNoBrowserAndDoesNothing) 
     const std::size_t mark = MethodCalls().size();
     view->ReloadScene();
     EXPECT_TRUE(MethodCallsFrom(mark).empty());
-    EXPECT_TRUE(view->m_bRestorePending);
+    EXPECT_TRUE(view->IsRestorePending());
 
     const std::vector<std::string> calls = CallsUntilTheRestoreSettles();
     EXPECT_EQ(std::vector<std::string>(calls.end() - 8, calls.end()), AvatarEventCalls(2, 2, "set_restoreWR", 1));
@@ -82,7 +82,7 @@ TEST_F(HostViewReload, ASecondReloadBeforeThePaintFindsNoBrowserAndDoesNothing) 
 TEST_F(HostViewReload, AReloadWhileTheRestoreIsPendingRestoresOnceAfterTheLastRecreation) {
     MakePaintedView();
     view->ReloadScene();
-    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    ASSERT_TRUE(PumpUntil([&] { return view->IsControlCreated(); }));
 
     std::size_t mark = MethodCalls().size();
     view->ReloadScene();
@@ -94,7 +94,7 @@ TEST_F(HostViewReload, AReloadWhileTheRestoreIsPendingRestoresOnceAfterTheLastRe
     DeliverTimer(pelorinpr::RESTORE_TIMER_ID);
     EXPECT_TRUE(MethodCallsFrom(mark).empty());
 
-    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    ASSERT_TRUE(PumpUntil([&] { return view->IsControlCreated(); }));
     EXPECT_EQ(Count("CreateInstance(null, IUnknown)"), 3);
     EXPECT_EQ(CallsUntilTheRestoreSettles(), AvatarEventCalls(3, 3, "set_restoreWR", 1))
         << "exactly one restore, in the newest";
@@ -103,7 +103,7 @@ TEST_F(HostViewReload, AReloadWhileTheRestoreIsPendingRestoresOnceAfterTheLastRe
 TEST_F(HostViewReload, ATimerWithAnotherIdGetsOnlyTheDefaultHandling) {
     MakePaintedView();
     view->ReloadScene();
-    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    ASSERT_TRUE(PumpUntil([&] { return view->IsControlCreated(); }));
 
     const std::size_t mark = MethodCalls().size();
     DeliverTimer(777);
@@ -138,7 +138,7 @@ TEST_F(HostViewReload, AFailureAnywhereInTheAvatarChainEndsItSilentlyAndTheReloa
             expected.push_back("control/1 Detach()");
             EXPECT_EQ(MethodCallsFrom(mark), expected);
             EXPECT_EQ(recording::LiveObjects(), 0) << Joined(recording::Log());
-            EXPECT_TRUE(view->m_bRestorePending);
+            EXPECT_TRUE(view->IsRestorePending());
             DestroyView();
             EXPECT_EQ(recording::Misuses(), 0) << Joined(recording::Log());
         }
@@ -157,7 +157,7 @@ TEST_F(HostViewReload, ReloadsAskedForDuringTheSaveRunOnceAfterItAndNothingGoesU
     view->ReloadScene();
     EXPECT_EQ(recording::Misuses(), 0) << Joined(recording::Log());
     EXPECT_EQ(Count("Detach()"), 1);
-    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    ASSERT_TRUE(PumpUntil([&] { return view->IsControlCreated(); }));
     CallsUntilTheRestoreSettles();
     EXPECT_EQ(Count("CreateInstance(null, IUnknown)"), 2) << "the later reloads found the player already going";
     EXPECT_EQ(Count("set_saveWR\")"), 1);
@@ -167,7 +167,7 @@ TEST_F(HostViewReload, ReloadsAskedForDuringTheSaveRunOnceAfterItAndNothingGoesU
 TEST_F(HostViewReload, AReloadAskedForDuringTheRestoreRunsOnceTheRestoreIsDone) {
     MakePaintedView();
     view->ReloadScene();
-    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    ASSERT_TRUE(PumpUntil([&] { return view->IsControlCreated(); }));
     recording::SetWaitInCall("browser GetScene", 300ms, [&] {
         view->ReloadScene();
         view->ReloadScene();
@@ -177,7 +177,7 @@ TEST_F(HostViewReload, AReloadAskedForDuringTheRestoreRunsOnceTheRestoreIsDone) 
     EXPECT_EQ(MethodCallsFrom(mark), InSequence({AvatarEventCalls(2, 2, "set_restoreWR", 1),
                                                  AvatarEventCalls(2, 3, "set_saveWR", 2),
                                                  {"control/2 Detach()"}}));
-    ASSERT_TRUE(PumpUntil([&] { return view->m_bControlCreated; }));
+    ASSERT_TRUE(PumpUntil([&] { return view->IsControlCreated(); }));
     CallsUntilTheRestoreSettles();
     EXPECT_EQ(Count("CreateInstance(null, IUnknown)"), 3);
     EXPECT_EQ(recording::Misuses(), 0) << Joined(recording::Log());

@@ -32,7 +32,7 @@ TEST_F(PreviewerFrame, OnlyThePair1026And1026ReloadsFromTheHive) {
 
     EXPECT_FALSE(frame->OnCommand(1026, 1026)) << "no handler takes id 1026";
     EXPECT_EQ(frame->GetTitle(), kPrefix + "lake.x3d");
-    EXPECT_EQ(frame->m_wndView.m_strScenePath, "/other/lake.x3d");
+    EXPECT_EQ(frame->m_wndView.ScenePath(), "/other/lake.x3d");
     EXPECT_EQ(TakeReloads(), std::vector<std::string>{"/other/lake.x3d"});
 }
 
@@ -64,7 +64,7 @@ TEST_F(PreviewerFrame, ExternalReloadReadsTheValueByTheSizeRule) {
 
         EXPECT_EQ(CMainFrame::ReadConfigString("Config", "tmpfile"), c.path) << c.name;
         frame->OnCommand(1026, 1026);
-        EXPECT_EQ(frame->m_wndView.m_strScenePath, c.path) << c.name;
+        EXPECT_EQ(frame->m_wndView.ScenePath(), c.path) << c.name;
         EXPECT_EQ(frame->GetTitle().utf8_string(), kPrefix + c.path.substr(c.path.rfind('/') + 1)) << c.name;
         // The view does not reload an empty path.
         EXPECT_EQ(TakeReloads(), c.path.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.path})
@@ -77,7 +77,7 @@ TEST_F(PreviewerFrame, ExternalReloadWithoutTheKeyEmptiesThePath) {
     RunPlayer();
     frame->OnCommand(1026, 1026);
     EXPECT_EQ(frame->GetTitle(), kPrefix);
-    EXPECT_EQ(frame->m_wndView.m_strScenePath, "");
+    EXPECT_EQ(frame->m_wndView.ScenePath(), "");
     EXPECT_TRUE(TakeReloads().empty()) << "the scene already shown stays";
 }
 

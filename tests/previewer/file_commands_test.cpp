@@ -142,7 +142,7 @@ TEST_F(FileCommands, OpenRecentOnAFileGoneSinceSaysSoInTheStatusBarAndDropsIt) {
                 }).empty());
     EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{park});
     EXPECT_EQ(RecentMenuTexts(), std::vector<std::string>{"&1 " + park});
-    EXPECT_EQ(frame->m_wndView.m_strScenePath, park);
+    EXPECT_EQ(frame->m_wndView.ScenePath(), park);
 }
 
 TEST(RecentFileList, NewestFirstOnceAndBounded) {

@@ -43,7 +43,7 @@ protected:
     void RunPlayer() {
         ASSERT_EQ(com::RegisterServer(RECORDING_COMPONENT_PATH), com::S_OK);
         frame->Show();
-        ASSERT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bControlCreated; }));
+        ASSERT_TRUE(PumpUntil([&] { return frame->m_wndView.IsControlCreated(); }));
         m_playerRunning = true;
         TakeReloads();
     }
@@ -52,7 +52,7 @@ protected:
     // which loads the path the view holds then.
     std::vector<std::string> TakeReloads() {
         if (m_playerRunning) {
-            EXPECT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bControlCreated; }));
+            EXPECT_TRUE(PumpUntil([&] { return frame->m_wndView.IsControlCreated(); }));
         }
         const std::vector<std::string> loads = LoadedScenes();
         std::vector<std::string> fresh(loads.begin() + static_cast<long>(std::min(m_loadsTaken, loads.size())),

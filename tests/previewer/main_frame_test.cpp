@@ -122,22 +122,32 @@ TEST_F(PreviewerFrame, TitleShowsTheFileNameAndTheViewGetsTheWholePath) {
     for (const TitleCase& c : cases) {
         frame->SetScenePath(c.path);
         EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(kPrefix) + c.shown) << c.path;
-        EXPECT_EQ(frame->m_wndView.m_strScenePath, c.path);
+        EXPECT_EQ(frame->m_wndView.ScenePath(), c.path);
     }
 }
 
 TEST_F(PreviewerFrame, SizeChangeMarksTheViewForFitting) {
-    frame->m_wndView.m_bResizePending = false;
+    // Without a player the first paint tries to create one and leaves
+    // nothing to fit; a size change marks the view again.
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_wndView.IsControlCreated(); }));
+    EXPECT_FALSE(frame->m_wndView.IsFitPending());
     wxSizeEvent size(wxSize(500, 300), frame->GetId());
     size.SetEventObject(frame);
     frame->ProcessWindowEvent(size);
-    EXPECT_TRUE(frame->m_wndView.m_bResizePending);
+    EXPECT_TRUE(frame->m_wndView.IsFitPending());
+}
 
-    frame->Show();
+TEST_F(PreviewerFrame, ARealResizeFitsThePlayerToTheView) {
+    RunPlayer();
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    frame->m_wndView.m_bResizePending = false;
+    const wxSize before = frame->m_wndView.HostWindow()->GetSize();
     frame->SetClientSize(frame->GetClientSize() + wxSize(40, 30));
-    EXPECT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bResizePending; })) << "a real resize";
+    const auto fitted = [&] {
+        return frame->m_wndView.HostWindow()->GetRect() ==
+               frame->m_wndView.GetClientRect().Deflate(pelorinpr::CONTROL_INSET);
+    };
+    EXPECT_TRUE(PumpUntil([&] { return frame->m_wndView.HostWindow()->GetSize() != before && fitted(); }));
 }
 
 TEST_F(PreviewerFrame, FocusGivenToTheFrameGoesToTheView) {
@@ -245,7 +255,6 @@ TEST_F(PreviewerFrame, ViewDropsTheBrowserBeforeItIsDestroyed) {
     RunPlayer();
     delete frame;
     frame = nullptr;
-    EXPECT_FALSE(g_spBrowser);
     const std::vector<std::string> log = recording::Log();
     const auto dropped = std::find(log.begin(), log.end(), "browser/1 Release");
     const auto playerGoes = std::find(log.begin(), log.end(), "control/1 Detach()");
@@ -277,7 +286,7 @@ TEST_F(PreviewerFrame, ClosedDuringAWaitingCallTheFrameOutlivesTheCall) {
     EXPECT_FALSE(destroyedDuringCall);
     EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
     frame = nullptr;
-    EXPECT_FALSE(g_spBrowser);
+    EXPECT_TRUE(PumpUntil([] { return recording::LiveObjects() == 0; })) << "the browser went with the view";
     EXPECT_EQ(recording::Misuses(), 0) << ::testing::PrintToString(recording::Log());
 }
 

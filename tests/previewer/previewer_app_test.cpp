@@ -48,7 +48,7 @@ TEST_F(PreviewerStartUp, FirstArgumentTrimmedTitlesAndShowsTheFrame) {
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->IsShown());
     EXPECT_EQ(Frame()->GetTitle(), kPrefix + "park.x3d");
-    EXPECT_EQ(Frame()->m_wndView.m_strScenePath, "/home/ann/scenes/park.x3d");
+    EXPECT_EQ(Frame()->m_wndView.ScenePath(), "/home/ann/scenes/park.x3d");
     EXPECT_EQ(TestApp().GetVendorName(), "PelorinPr");
     EXPECT_EQ(TestApp().GetAppDisplayName(), "Pelorin Player");
 }
@@ -59,7 +59,7 @@ TEST_F(PreviewerStartUp, NoArgumentGivesAnEmptyPathEvenWithAStoredOne) {
     EXPECT_EQ(TestApp().m_strStartPath, "");
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(Frame()->GetTitle(), kPrefix);
-    EXPECT_EQ(Frame()->m_wndView.m_strScenePath, "");
+    EXPECT_EQ(Frame()->m_wndView.ScenePath(), "");
 }
 
 TEST_F(PreviewerStartUp, GeometryBelowTheSmallestViewOpensNoWindow) {
@@ -73,7 +73,6 @@ TEST_F(PreviewerStartUp, ExitFromTheMenuClosesTheFrame) {
     wxCommandEvent exit(wxEVT_MENU, WxId(ID_APP_EXIT));
     EXPECT_TRUE(Frame()->ProcessWindowEvent(exit));
     EXPECT_TRUE(PumpUntil([this] { return Frame() == nullptr; }));
-    EXPECT_FALSE(g_spBrowser);
 }
 
 TEST_F(PreviewerStartUp, AboutBoxFromTheHelpMenu) {

@@ -219,7 +219,7 @@ TEST_F(ReloadOnChange, OffNothingReloadsUntilAskedAndTheChoiceIsKeptForTheNextRu
     EXPECT_FALSE(frame->ReloadOnChange().IsEnabled());
     frame->SetScenePath(scene);
     frame->Show();
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_wndView.m_bControlCreated; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_wndView.IsControlCreated(); }));
     Settle();
     TakeReloads();
     EXPECT_TRUE(SendMenuCommand(ID_FILE_RELOAD_ON_CHANGE));
