@@ -163,6 +163,7 @@ PlayerPage::~PlayerPage() {
 }
 
 void PlayerPage::Start() {
+    Trace("page", "");
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler(content, kChannel);
     g_signal_connect(content, "script-message-received::pelorin", G_CALLBACK(&PlayerPage::OnScriptMessage), this);
@@ -256,6 +257,7 @@ void PlayerPage::LoadChecked(std::optional<XmlFault> fault) {
         return;
     }
     const ViewMemory& memory = ViewMemory::Instance();
+    Trace("load", name);
     CallAsync("load",
               {SceneUrl(m_servedScene), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(), std::to_string(number),
                std::to_string(m_openUpdates)},
@@ -575,6 +577,7 @@ gboolean PlayerPage::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, g
     if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_INT64)) return TRUE;
     const auto pid = static_cast<pid_t>(g_variant_get_int64(parameters));
     auto* page = static_cast<PlayerPage*>(self);
+    Trace("web process", std::to_string(pid));
     if (IsOwnWebProcess(pid)) WebProcessWatch::Instance().Watch(page, pid, [page] { page->EndOverMemory(); });
     return TRUE;
 }
