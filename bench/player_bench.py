@@ -10,13 +10,14 @@ what an author's machine holds after the first start), then ROUNDS times
 memory of all its processes at once (resident, and proportional, which counts
 the pages processes share once), the median of the rounds. The previewer's
 start-up is told step by step from its trace. Then, in one run each, the
-frame rate while the mouse drags the view, the idle CPU of the static scene
-and a reload.
+frame rate while the mouse drags the view, the idle CPU of the static scene,
+the first reload and the next.
 
 For a grid of about 1e6 triangles the previewer alone (view3dscene needs
-about 95 s and 6 GB for it): the first frame, then a save that changes only
-the Material's colour and a save that moves one vertex, each to the frame
-redrawn; the ratio of the two says what a save that keeps the geometry gains.
+about 95 s and 6 GB for it): the first frame, then, after a first save that
+changes nothing, a save that changes only the Material's colour and a save
+that moves one vertex, each to the frame redrawn; the ratio of the two says
+what a save that keeps the geometry gains.
 
 Needs a display (run under xvfb-run) and Debian's view3dscene.
 """
@@ -180,7 +181,8 @@ def previewer_start(scene):
     the spare page is up too (it is part of every session)."""
     run = Watched([PELORINPR, scene])
     run.wait_count("pelorin-player: drawn", 1, 600)
-    run.wait_count("pelorin-player: ready", 2, 15)
+    # A spare page made at start (a few seconds after the first) counts too.
+    run.wait_count("pelorin-player: ready", 2, 6)
     time.sleep(1)
     steps = {name: run.first(text) for name, text in STEPS}
     resident, proportional = run.memory()
@@ -239,10 +241,14 @@ def previewer_use(scene):
     with run.lock:
         rates = [float(line.split()[-1]) for _, line in run.lines if line.startswith("pelorin-player: fps")]
     figures["frames/s navigating"] = max(rates[seen:], default=None)
-    asked = time.monotonic()
-    subprocess.run([RELOAD, "--pid", str(run.process.pid), ID_FILE_RELOAD, "0"], env=ENV, stdout=subprocess.DEVNULL)
-    redrawn = run.wait_count("pelorin-player: drawn", 2, 600)
-    figures["reload to redrawn (s)"] = redrawn - asked if redrawn else None
+    for reload, name in enumerate(("first reload to redrawn (s)", "next reload to redrawn (s)"), start=1):
+        # Whatever spare page the player makes for it is given time to come.
+        run.wait_count("pelorin-player: ready", reload + 1, 6)
+        asked = time.monotonic()
+        subprocess.run([RELOAD, "--pid", str(run.process.pid), ID_FILE_RELOAD, "0"], env=ENV,
+                       stdout=subprocess.DEVNULL)
+        redrawn = run.wait_count("pelorin-player: drawn", reload + 1, 600)
+        figures[name] = redrawn - asked if redrawn else None
     run.memory()
     run.quit()
     return figures
@@ -296,11 +302,13 @@ def large_reload(path, triangles):
     grid_scene(path, triangles)
     run = Watched([PELORINPR, path])
     first = run.wait_count("pelorin-player: drawn", 1, 600)
-    # The spare page comes a few seconds after the first one: a save waits
-    # for it as an author's would.
-    run.wait_count("pelorin-player: ready", 2, 60)
-    colour = saved_to_redrawn(run, path, triangles, colour="0.2 0.5 0.9")
+    # Both measured saves find a spare page waiting, as an author's saves
+    # after the first do: a save that changes nothing comes first, and each
+    # save waits for the spare the one before brought.
+    saved_to_redrawn(run, path, triangles)
     run.wait_count("pelorin-player: ready", 3, 60)
+    colour = saved_to_redrawn(run, path, triangles, colour="0.2 0.5 0.9")
+    run.wait_count("pelorin-player: ready", 4, 60)
     geometry = saved_to_redrawn(run, path, triangles, colour="0.2 0.5 0.9", lift=0.25)
     resident, proportional = run.memory()
     run.quit()

@@ -1,5 +1,7 @@
 #include "page_pool.h"
 
+#include <utility>
+
 namespace player {
 namespace {
 
@@ -24,7 +26,10 @@ std::shared_ptr<PlayerPage> PagePool::Take(bool online) {
         page.reset();
     }
     if (!page) page = PlayerPage::Create(online);
-    PrepareSpareLater(online);
+    // A spare is a whole web process, a third of a session's memory, and
+    // only a reload takes it: the process's first page goes without one,
+    // and from the first reload on, one waits for the next.
+    if (std::exchange(s_taken, true)) PrepareSpareLater(online);
     return page;
 }
 

@@ -14,7 +14,8 @@ namespace player {
 class PagePool {
 public:
     // The spare when it is fresh, running and as `online` as asked, else a
-    // new page; another spare like it is prepared a moment later.
+    // new page; from the second page taken on, another spare like it is
+    // prepared a moment later.
     static std::shared_ptr<PlayerPage> Take(bool online);
     // Ends a page whose control has gone.
     static void Give(std::shared_ptr<PlayerPage> page);
@@ -31,6 +32,7 @@ public:
 private:
     static std::shared_ptr<PlayerPage>& Spare();
     static inline bool s_lastOnline = false;
+    static inline bool s_taken = false;  // a page has been taken before
     static void PrepareSpareLater(bool online);
 };
 
