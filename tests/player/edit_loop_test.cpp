@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +45,16 @@ std::vector<int> WebProcesses(int previewer) {
 }
 
 bool Gone(int pid) { return ::kill(pid, 0) != 0; }
+
+// The web processes the trace names, in the order their pages' processes came up.
+std::vector<int> TracedWebProcesses(const std::string& trace) {
+    std::vector<int> pids;
+    const std::string told = "pelorin-player: web process ";
+    for (std::size_t at = trace.find(told); at != std::string::npos; at = trace.find(told, at + 1)) {
+        pids.push_back(std::stoi(trace.substr(at + told.size())));
+    }
+    return pids;
+}
 
 // The colour at the grab's corner, where the sky shows.
 Rgb SkyOf(const std::string& grab) {
@@ -154,6 +165,32 @@ TEST_F(EditLoop, ASceneWithoutAViewpointKeepsTheNavigatedViewOnSaveAndOnReload) 
     }
     previewer.Save(kArtifacts / "no-viewpoint-after-reload.png");
 
+    ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
+    EXPECT_EQ(previewer.Process().Wait(), 0);
+}
+
+// The first page has no spare page behind it; a reload's page has one, and
+// the next reload shows the scene in it while each page shown before ends.
+TEST_F(EditLoop, AReloadLeavesASparePageThatTheNextReloadShowsTheSceneIn) {
+    RunningPreviewer previewer(scene);
+    ASSERT_TRUE(previewer.WaitForLoads(1)) << previewer.Trace();
+    ASSERT_EQ(previewer.Send(kFileReload, "0").status, 0);
+    ASSERT_TRUE(previewer.WaitForLoads(2)) << previewer.Trace();
+    std::vector<int> pages;
+    ASSERT_TRUE(WaitUntil([&] { return (pages = TracedWebProcesses(previewer.Trace())).size() >= 3; }, 60s))
+        << previewer.Trace();
+    ASSERT_TRUE(WaitUntil([&] { return Occurrences(previewer.Trace(), "pelorin-player: ready") >= 3; }, 60s))
+        << previewer.Trace();
+    const int first = pages[0], reloaded = pages[1], spare = pages[2];
+    EXPECT_TRUE(WaitUntil([&] { return Gone(first); }, 10s)) << "the first page's web process " << first;
+
+    ASSERT_EQ(previewer.Send(kFileReload, "0").status, 0);
+    ASSERT_TRUE(previewer.WaitForLoads(3)) << previewer.Trace();
+    const bool gone = WaitUntil([&] { return Gone(reloaded); }, 10s);
+    const std::vector<int> running = WebProcesses(previewer.Process().Pid());
+    EXPECT_TRUE(gone) << "the reloaded page's web process " << reloaded;
+    EXPECT_NE(std::find(running.begin(), running.end(), spare), running.end())
+        << "the spare's web process " << spare << " shows the scene: " << previewer.Trace();
     ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
     EXPECT_EQ(previewer.Process().Wait(), 0);
 }
