@@ -6,9 +6,8 @@
 #include "recent_files.h"
 #include "string_table.h"
 #include "screenshot.h"
+#include "settings_store.h"
 #include "standard_error.h"
-
-#include "platform/settings_hive.h"
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -26,9 +25,7 @@ bool FileExists(const std::string& path) {
 
 // Where an external reload reads the path it names.
 void StoreScenePath(const std::string& path) {
-    const auto key =
-        platform::HiveKey::Create(platform::HiveRoot::LocalMachine, std::string(kConfigKeyPrefix) + kConfigSubKey);
-    if (!key || !key->SetValue(kScenePathValue, path + '\0')) {
+    if (!WriteSetting(Setting::ScenePath, path)) {
         TellOnStandardError("cannot store the scene path " + path + " in the settings hive");
     }
 }

@@ -8,6 +8,7 @@
 #include "program_icon.h"
 #include "string_table.h"
 #include "scene_path_text.h"
+#include "settings_store.h"
 #include "standard_error.h"
 
 #include "platform/gui/x11_window_tag.h"
@@ -82,8 +83,7 @@ void CMainFrame::SetScenePath(const std::string& path) {
 
 bool CMainFrame::OnCommand(std::uint32_t wParam, std::int32_t lParam) {
     if (wParam == EXTERNAL_RELOAD_CODE && lParam == static_cast<std::int32_t>(EXTERNAL_RELOAD_CODE)) {
-        const std::string path = ReadConfigString(kConfigSubKey, kScenePathValue);
-        SetScenePath(path);
+        SetScenePath(ReadSetting(Setting::ScenePath).value_or(""));
         m_wndView.ReloadScene();
     }
     return RouteCommand(wParam, lParam);

@@ -16,18 +16,14 @@
 
 #include <wx/frame.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace pelorinpr {
 
 class CMainFrame : public wxFrame {
 public:
-    using ConfigValueBuffer = std::array<char, MAX_CONFIG_VALUE_BYTES>;
-
     CMainFrame() = default;
     ~CMainFrame() override;
 
@@ -40,11 +36,6 @@ public:
     // reloads the scene path stored in the hive; then every pair is routed as
     // the frame routes its own commands. True when a handler took it.
     bool OnCommand(std::uint32_t wParam, std::int32_t lParam);
-
-    // The text of a value under the vendor key of the hive, or "".
-    static std::string ReadConfigString(std::string_view subKey, std::string_view valueName);
-    // True when the value, smaller than the buffer, was read into it.
-    static bool ReadRegistryValue(std::string_view keyPath, std::string_view valueName, ConfigValueBuffer& buffer);
 
     // Exists from a successful LoadFrame until the window goes.
     CReloadOnChange& ReloadOnChange() { return *m_reloadOnChange; }

@@ -1,10 +1,9 @@
 #include "window_placement.h"
 
 #include "main_frame.h"
-#include "previewer_settings.h"
+#include "settings_store.h"
 
 #include "platform/gui/native_min_size.h"
-#include "platform/settings_hive.h"
 
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -17,8 +16,6 @@
 namespace pelorinpr {
 namespace {
 
-constexpr const char* kWindowPlacementValue = "WindowPlacement";
-constexpr std::size_t kMaxPlacementBytes = 64;
 // A window smaller than this is no use to come back to.
 constexpr int kMinFrameWidth = 320;
 constexpr int kMinFrameHeight = 240;
@@ -32,9 +29,8 @@ wxRect ScreenArea(const wxWindow& window) {
 
 std::string FormatWindowPlacement(const WindowPlacement& placement) {
     const wxRect& r = placement.rect;
-    char text[kMaxPlacementBytes];
-    std::snprintf(text, sizeof text, "%d %d %d %d %d", r.x, r.y, r.width, r.height, placement.maximized ? 1 : 0);
-    return text;
+    return std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.width) + ' ' +
+           std::to_string(r.height) + ' ' + (placement.maximized ? '1' : '0');
 }
 
 std::optional<WindowPlacement> ParseWindowPlacement(std::string_view text) {
@@ -53,16 +49,12 @@ std::optional<WindowPlacement> ParseWindowPlacement(std::string_view text) {
 }
 
 std::optional<WindowPlacement> ReadWindowPlacement() {
-    const auto key = platform::HiveKey::Open(platform::HiveRoot::LocalMachine, SettingsKeyPath());
-    if (!key) return std::nullopt;
-    const auto bytes = key->QueryValue(kWindowPlacementValue, kMaxPlacementBytes);
-    if (!bytes) return std::nullopt;
-    return ParseWindowPlacement(platform::TextFromValueBytes(*bytes));
+    const std::optional<std::string> text = ReadSetting(Setting::WindowPlacement);
+    return text ? ParseWindowPlacement(*text) : std::nullopt;
 }
 
 bool WriteWindowPlacement(const WindowPlacement& placement) {
-    const auto key = platform::HiveKey::Create(platform::HiveRoot::LocalMachine, SettingsKeyPath());
-    return key && key->SetValue(kWindowPlacementValue, FormatWindowPlacement(placement) + '\0');
+    return WriteSetting(Setting::WindowPlacement, FormatWindowPlacement(placement));
 }
 
 wxRect FrameRectOnScreen(const std::optional<WindowPlacement>& stored, const wxRect& screen) {

@@ -1,14 +1,8 @@
 #pragma once
-// The previewer's own settings, kept between runs in the settings hive under
-// the key its application names (registry key "PelorinPr", then the
-// application's name), each a text value.
-
-#include <string>
+// The previewer's switches, kept between runs in the settings hive.
 
 namespace pelorinpr {
 
-// The key, under the local machine root, that holds the previewer's settings.
-std::string SettingsKeyPath();
 
 // On unless "0" is stored.
 bool ReadReloadOnChange();

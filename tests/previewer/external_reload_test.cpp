@@ -1,4 +1,5 @@
 #include "command_ids.h"
+#include "settings_store.h"
 
 #include "platform/command_endpoint_client.h"
 #include "tests/previewer/frame_fixture.h"
@@ -62,7 +63,7 @@ TEST_F(PreviewerFrame, ExternalReloadReadsTheValueByTheSizeRule) {
         RemoveTmpfile();
         if (!c.absent) SetTmpfile(c.bytes);
 
-        EXPECT_EQ(CMainFrame::ReadConfigString("Config", "tmpfile"), c.path) << c.name;
+        EXPECT_EQ(ReadSetting(Setting::ScenePath).value_or(""), c.path) << c.name;
         frame->OnCommand(1026, 1026);
         EXPECT_EQ(frame->m_wndView.ScenePath(), c.path) << c.name;
         EXPECT_EQ(frame->GetTitle().utf8_string(), kPrefix + c.path.substr(c.path.rfind('/') + 1)) << c.name;
