@@ -24,6 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "default-jre-headless | java17-runtime-headless
 # xdg-mime reads the MIME database through libfile-mimeinfo-perl's mimetype
 # where it knows no desktop; without it, it asks file(1), which calls an
 # .x3dz scene gzip and an .x3dv scene plain text.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libfile-mimeinfo-perl")
+# With no display, the previewer's screenshots and thumbnails draw on a
+# virtual display of their own, an Xvfb.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libfile-mimeinfo-perl, xvfb")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -54,7 +54,8 @@ for file in usr/share/metainfo/example.pelorin_x3d_tools.{pelorinpr,brasswing}.m
     usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/{pelorinpr,brasswing}.png \
     usr/share/icons/hicolor/{16x16,256x256}/mimetypes/model-{x3d+xml,x3d-vrml,vrml}.png \
     usr/share/icons/hicolor/scalable/{apps/pelorinpr.svg,mimetypes/model-x3d+xml.svg} \
-    usr/share/icons/hicolor/symbolic/apps/{pelorinpr,brasswing}-symbolic.svg; do
+    usr/share/icons/hicolor/symbolic/apps/{pelorinpr,brasswing}-symbolic.svg \
+    usr/share/thumbnailers/pelorinpr.thumbnailer; do
     [ -s "$root/$file" ] || fail "the package has no $file"
 done
 bin=$root/usr/bin

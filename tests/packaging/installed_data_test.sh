@@ -2,10 +2,12 @@
 # The data files of an installed copy, installed by `cmake --install` into an
 # empty prefix and checked with the desktop's own tools: the desktop entries
 # and icons, the file associations as GIO and xdg-mime see them, the software
-# centres' metainfo, shell completion, the manual pages as man and lintian's
-# checks read them, the changelog.
+# centres' metainfo, shell completion, the thumbnailer and pictures taken
+# without a display, the manual pages as man and lintian's checks read them,
+# the changelog.
 #   installed_data_test.sh CMAKE BUILD_DIR EXAMPLES_DIR SECTION
-# SECTION: entries | associations | metainfo | completion | manuals | changelog
+# SECTION: entries | associations | metainfo | completion | thumbnailer | manuals |
+#          changelog
 set -u
 cmake=$1 build=$2 examples=$3 section=$4
 work=$(mktemp -d)
@@ -172,6 +174,10 @@ metainfo)
 completion)
     # shellcheck source=completion_cases.sh
     source "$(dirname "$0")/completion_cases.sh"
+    ;;
+thumbnailer)
+    # shellcheck source=thumbnailer_cases.sh
+    source "$(dirname "$0")/thumbnailer_cases.sh"
     ;;
 manuals)
     for program in pelorinpr pelorinpr-reload brasswing hivectl; do
