@@ -50,18 +50,19 @@ exec_line=$(sed -n 's/^Exec=//p' "$entry")
 # The thumbnailer's own command line, %s %i %o filled in, in a sandbox that
 # holds /usr and the installed copy read-only, the scene read-only and a
 # fresh output folder; no display, network, home or /etc.
+thumbnail_command() { # SIZE SCENE OUTPUT
+    local command=${exec_line//%s/$1}
+    command=${command//%i/$2}
+    echo "${command//%o/$3}"
+}
 thumbnail() { # SIZE SCENE OUTPUT_FOLDER
-    local size=$1 input=$2 output=$3/thumbnail.png command
     mkdir -p "$3"
-    command=${exec_line//%s/$size}
-    command=${command//%i/$input}
-    command=${command//%o/$output}
-    # shellcheck disable=SC2086  # the Exec line is split at spaces, as the desktop does
+    # shellcheck disable=SC2046  # split as the desktop splits the Exec line
     bwrap --unshare-all --die-with-parent --new-session \
         --ro-bind /usr /usr --symlink usr/lib /lib --symlink usr/lib64 /lib64 \
         --symlink usr/bin /bin --symlink usr/sbin /sbin --proc /proc --dev /dev --tmpfs /tmp \
-        --ro-bind "$prefix" "$prefix" --ro-bind "$input" "$input" --bind "$3" "$3" \
-        --clearenv --setenv PATH "$prefix/bin:/usr/bin" -- $command
+        --ro-bind "$prefix" "$prefix" --ro-bind "$2" "$2" --bind "$3" "$3" \
+        --clearenv --setenv PATH "$prefix/bin:/usr/bin" -- $(thumbnail_command "$1" "$2" "$3/thumbnail.png")
 }
 
 while read -r scene size width height; do
@@ -89,3 +90,40 @@ done <<'EOF'
 hangs.x3d within 10 s
 too-large.x3d larger than 100 MB
 EOF
+
+# Never online, even where the user lets screenshots fetch web addresses: a
+# web server of the test's own counts what each run asks of it.
+www=$work/www
+mkdir -p "$www"
+cp "$scenes/box.x3d" "$www/texture.png"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$www" >"$work/www.log" 2>&1 &
+server=$!
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/www.log")
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+check "the test's web server listens" test -n "$port"
+sed "s|\(<Material [^>]*/>\)|\1<ImageTexture url='\"http://127.0.0.1:$port/texture.png\"'/>|" \
+    "$scenes/box.x3d" >"$scenes/online.x3d"
+asked() { grep -c 'GET /texture.png' "$work/www.log"; }
+(
+    unset DISPLAY WAYLAND_DISPLAY
+    export PELORIN_HIVE=$work/online-hive PATH=$prefix/bin:$PATH
+    "$prefix/bin/hivectl" set 'HKLM\Software\PelorinPr\Pelorin Player\Settings' DownloadFromNetwork 1
+    "$prefix/bin/pelorinpr" --screenshot "$work/online.png" "$scenes/online.x3d" >/dev/null 2>&1
+    check "with the network allowed, a screenshot fetches the web address" test "$(asked)" -ge 1
+    before=$(asked)
+    mkdir "$work/online-thumbnail"
+    # shellcheck disable=SC2046  # split as the desktop splits the Exec line
+    $(thumbnail_command 128 "$scenes/online.x3d" "$work/online-thumbnail/thumbnail.png") >"$work/online.log" 2>&1
+    check "the thumbnail is written without it: $(tail -n 2 "$work/online.log")" \
+        test -s "$work/online-thumbnail/thumbnail.png"
+    check "the thumbnail fetched nothing" same "$(asked)" "$before"
+    # The subshell's counts are the test's.
+    echo "$passed $failed" >"$work/online.counts"
+)
+read -r passed failed <"$work/online.counts"
+kill "$server"
+wait "$server" 2>/dev/null
