@@ -88,7 +88,7 @@ while read -r scene reason; do
     check "$scene: it says why: $(tail -n 1 "$out.log")" grep -q "$reason" "$out.log"
 done <<'EOF'
 hangs.x3d within 10 s
-too-large.x3d larger than 100 MB
+too-large.x3d larger than the 100 MB
 EOF
 
 # Never online, even where the user lets screenshots fetch web addresses: a
