@@ -41,6 +41,27 @@ check "the screenshot is 800x600" same "$(png_size "$shot")" "800 600"
 [ -s "$shot" ] && check "the screenshot shows the box" box_is_red "$shot"
 check "the private display ended with the screenshot" nothing_left "$runtime"
 
+# Killed, the program takes its display server with it (its cookie's folder
+# stays in the runtime folder, which the session clears).
+server_running() { pgrep -f "Xvfb .*-auth $runtime/pelorin-display-" >/dev/null; }
+server_gone() { ! server_running; }
+wait_for() { # SECONDS COMMAND...
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+(unset DISPLAY WAYLAND_DISPLAY; XDG_RUNTIME_DIR=$runtime exec "$prefix/bin/pelorinpr" --screenshot "$work/never.png" \
+    "$scenes/hangs.x3d" >/dev/null 2>&1) &
+killed=$!
+check "the screenshot's display server runs" wait_for 60 server_running
+kill -KILL "$killed"
+wait "$killed" 2>/dev/null
+check "the display server ends with the killed program" wait_for 60 server_gone
+rm -rf -- "$runtime"/pelorin-display-*
+
 entry=$share/thumbnailers/pelorinpr.thumbnailer
 check "the thumbnailer names the program" same "$(sed -n 's/^TryExec=//p' "$entry")" "pelorinpr"
 check "the thumbnailer's types are those the previewer opens" same "$(sed -n 's/^MimeType=//p' "$entry")" \
