@@ -3,6 +3,7 @@
 #include "version_info.h"
 #include "scene_path_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace {
 // Far beyond any screen, and small enough that a picture of it fits in memory.
 constexpr int kMaxViewSide = 16384;
 constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
+// Wide enough for the window with any theme; smaller thumbnails are drawn
+// this wide and scaled down, which smooths their edges as well.
+constexpr int kNarrowestThumbnailView = 256;
 
 // A whole decimal number in [low, high] making up all of `text`.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -52,9 +56,16 @@ std::optional<Geometry> ParseGeometry(const std::string& text) {
     return geometry;
 }
 
+Geometry ThumbnailView(int size) {
+    const int width = std::max(size, kNarrowestThumbnailView);
+    return Geometry{width, width * 3 / 4, std::nullopt, std::nullopt};
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine parsed;
     std::vector<std::string> scenes;
+    std::optional<std::string> thumbnailScene;
+    bool screenshotAsked = false;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -82,6 +93,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             continue;
         }
+        if (name == "--thumbnail") {
+            // As a file manager's thumbnailer entry gives it: three words.
+            if (equals != std::string::npos || i + 3 >= arguments.size() || arguments[i + 2].empty() ||
+                arguments[i + 3].empty()) {
+                return Refused("--thumbnail needs SIZE SCENE OUT.png");
+            }
+            const std::optional<int> size = WholeNumber(arguments[i + 1], 1, kLargestThumbnail);
+            if (!size) {
+                return Refused("--thumbnail wants a size in pixels from 1 to " + std::to_string(kLargestThumbnail) +
+                               ", not \"" + arguments[i + 1] + "\"");
+            }
+            parsed.thumbnailSize = *size;
+            thumbnailScene = arguments[i + 2];
+            parsed.screenshotPath = arguments[i + 3];
+            i += 3;
+            continue;
+        }
         if (name != "--geometry" && name != "--viewpoint" && name != "--screenshot" && name != "--timeout") {
             return Refused("unknown option " + name);
         }
@@ -104,10 +132,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             return Refused(name + " needs a value");
         } else {
             (name == "--viewpoint" ? parsed.viewpoint : parsed.screenshotPath) = value;
+            screenshotAsked = screenshotAsked || name == "--screenshot";
         }
     }
     parsed.scenePath = scenes.empty() ? std::string() : scenes.front();
     if (parsed.action != CommandLine::Action::Run) return parsed;
+    if (thumbnailScene) {
+        if (!scenes.empty() || parsed.check || screenshotAsked || parsed.geometry || !parsed.viewpoint.empty() ||
+            parsed.timeoutSeconds != kDefaultScreenshotTimeoutSeconds) {
+            return Refused("--thumbnail takes no scene or other option besides its own");
+        }
+        // The file manager's path, exactly.
+        parsed.scenePath = *thumbnailScene;
+        parsed.geometry = ThumbnailView(parsed.thumbnailSize);
+        parsed.timeoutSeconds = kThumbnailTimeoutSeconds;
+        return parsed;
+    }
     if (parsed.check) {
         if (!parsed.screenshotPath.empty()) return Refused("--check and --screenshot do not go together");
         if (scenes.empty()) return Refused("--check needs a scene");
@@ -134,10 +174,16 @@ std::string UsageText() {
            "                         (default 30)\n"
            "  --check SCENE...       load each scene and print its problems as\n"
            "                         FILE:LINE:COLUMN: error|warning: TEXT\n"
+           "  --thumbnail SIZE SCENE OUT.png\n"
+           "                         write a picture of SCENE at most SIZE pixels on a side to\n"
+           "                         OUT.png and exit, as a file manager's thumbnailer: never\n"
+           "                         online, within 10 s, of a scene file up to 100 MB\n"
            "  --                     what follows is the scene, even when it starts with -\n"
            "\n"
-           "Exit status: 0 done, 1 the screenshot could not be written or a check found an\n"
-           "error, 2 a wrong command line or no display.\n";
+           "Without a display, --screenshot, --thumbnail and --check start a virtual one (Xvfb).\n"
+           "\n"
+           "Exit status: 0 done, 1 the screenshot or thumbnail could not be written or a check\n"
+           "found an error, 2 a wrong command line or no display.\n";
 }
 
 std::string VersionText() { return std::string("pelorinpr ") + PELORINPR_VERSION + "\n"; }

@@ -10,6 +10,11 @@
 namespace pelorinpr {
 
 inline constexpr int kDefaultScreenshotTimeoutSeconds = 30;
+// A file manager's thumbnail: drawn within this long from the start, of a
+// scene file no larger than this, at most this many pixels on a side.
+inline constexpr int kThumbnailTimeoutSeconds = 10;
+inline constexpr unsigned long long kThumbnailLargestScene = 100ULL * 1024 * 1024;
+inline constexpr int kLargestThumbnail = 4096;
 
 // The player's drawing area, and where the window goes when given.
 struct Geometry {
@@ -19,6 +24,9 @@ struct Geometry {
     std::optional<int> y;
     bool operator==(const Geometry&) const = default;
 };
+
+// The view of a screenshot with no --geometry.
+inline constexpr Geometry kDefaultScreenshotView{800, 600, std::nullopt, std::nullopt};
 
 struct CommandLine {
     enum class Action { Run, Help, Version, Refused };
@@ -35,6 +43,10 @@ struct CommandLine {
     bool check = false;
     std::vector<std::string> checkScenes;
     int timeoutSeconds = kDefaultScreenshotTimeoutSeconds;
+    // With --thumbnail SIZE SCENE OUT: the picture's longer side, at most;
+    // 0 otherwise. The scene and OUT are those of the screenshot, taken at
+    // the view size ThumbnailView gives and made smaller where needed.
+    int thumbnailSize = 0;
     std::string refusal;  // with Action::Refused: what is wrong, for the author
 };
 
@@ -42,6 +54,9 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // "WxH" or "WxH+X+Y", sizes from 1 up; none when malformed.
 std::optional<Geometry> ParseGeometry(const std::string& text);
+// The view a thumbnail of `size` is drawn in: 4:3, and never so small that
+// the window could not give it; a larger picture is made smaller.
+Geometry ThumbnailView(int size);
 
 std::string UsageText();
 // The program's name and version, one line.

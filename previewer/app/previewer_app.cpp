@@ -11,9 +11,11 @@
 #include "screenshot_target.h"
 #include "standard_error.h"
 #include "start_viewpoint.h"
+#include "thumbnail.h"
 #include "window_placement.h"
 
 #include "platform/gui/display.h"
+#include "platform/gui/private_display.h"
 #include "platform/gui/wx_message_sink.h"
 
 #include <cstdio>
@@ -31,6 +33,22 @@ std::string GeometryRefusal(CMainFrame& frame, const std::optional<Geometry>& ge
     const auto size = [](int width, int height) { return std::to_string(width) + "x" + std::to_string(height); };
     return "--geometry " + size(geometry->width, geometry->height) +
            " is smaller than the window allows: its view is at least " + size(smallest.x, smallest.y) + " pixels";
+}
+
+// A virtual display with room for the window around the picture's view, its
+// menus and bars, exported to this process; none when it cannot start.
+std::unique_ptr<platform::PrivateDisplay> StartPrivateDisplay(const CommandLine& commandLine) {
+    const Geometry view = commandLine.geometry.value_or(kDefaultScreenshotView);
+    std::string error;
+    auto display = platform::PrivateDisplay::Start(std::max(1024, view.x.value_or(0) + view.width + 256),
+                                                   std::max(768, view.y.value_or(0) + view.height + 512),
+                                                   std::chrono::seconds(commandLine.timeoutSeconds), error);
+    if (!display) {
+        TellOnStandardError("no display (DISPLAY is not set), and no virtual one: " + error);
+        return nullptr;
+    }
+    display->Export();
+    return display;
 }
 
 }  // namespace
@@ -79,8 +97,15 @@ bool CPreviewerApp::InitInstance() {
             m_startViewpoint = std::make_unique<CStartViewpoint>(frame->m_wndView, commandLine.viewpoint);
         }
     } else {
-        m_screenshotRun =
-            std::make_unique<CScreenshotRun>(*frame, commandLine, [this](int status) { m_exitStatus = status; });
+        const int thumbnailSize = commandLine.thumbnailSize;
+        if (thumbnailSize > 0) frame->NetworkSetting().KeepOffline();
+        const auto deadline =
+            m_deadline.value_or(std::chrono::steady_clock::now() + std::chrono::seconds(commandLine.timeoutSeconds));
+        m_screenshotRun = std::make_unique<CScreenshotRun>(
+            *frame, commandLine, deadline, [this, thumbnailSize, path = commandLine.screenshotPath](int status) {
+                if (status == kExitNormal && thumbnailSize > 0) status = FitThumbnail(path, thumbnailSize);
+                m_exitStatus = status;
+            });
     }
     frame->Show();
     frame->Update();
@@ -105,6 +130,7 @@ void CPreviewerApp::OnAppExit(wxCommandEvent&) {
 }
 
 int RunPreviewer(int argc, char** argv) {
+    const auto programStart = std::chrono::steady_clock::now();
     const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     switch (commandLine.action) {
     case CommandLine::Action::Help:
@@ -123,16 +149,28 @@ int RunPreviewer(int argc, char** argv) {
     // Before any window: nothing is shown for a picture that could not go anywhere.
     if (!commandLine.screenshotPath.empty()) {
         const std::string refusal = ScreenshotTargetRefusal(commandLine.screenshotPath, commandLine.scenePath);
-        if (!refusal.empty()) {
-            TellOnStandardError(refusal);
+        const std::string tooLarge =
+            commandLine.thumbnailSize > 0 ? ThumbnailSceneRefusal(commandLine.scenePath) : std::string();
+        if (!refusal.empty() || !tooLarge.empty()) {
+            TellOnStandardError(refusal.empty() ? tooLarge : refusal);
             return kExitScreenshotFailed;
         }
     }
+    // Ended after the toolkit has let go of it.
+    std::unique_ptr<platform::PrivateDisplay> privateDisplay;
     if (!platform::HasDisplay()) {
-        std::fputs("pelorinpr: no display (DISPLAY is not set); the previewer needs one\n", stderr);
-        return kExitNoDisplay;
+        if (commandLine.screenshotPath.empty() && !commandLine.check) {
+            std::fputs("pelorinpr: no display (DISPLAY is not set); the previewer needs one\n", stderr);
+            return kExitNoDisplay;
+        }
+        privateDisplay = StartPrivateDisplay(commandLine);
+        if (!privateDisplay) return kExitNoDisplay;
     }
-    wxApp::SetInstance(new CPreviewerApp(std::vector<std::string>(argv, argv + argc)));
+    auto* previewer = new CPreviewerApp(std::vector<std::string>(argv, argv + argc));
+    if (!commandLine.screenshotPath.empty()) {
+        previewer->SetDeadline(programStart + std::chrono::seconds(commandLine.timeoutSeconds));
+    }
+    wxApp::SetInstance(previewer);
     // On failure wx has already deleted the application object.
     if (!wxEntryStart(argc, argv)) {
         const char* display = std::getenv("DISPLAY");

@@ -5,7 +5,9 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ public:
     // when the frame cannot be created.
     bool InitInstance();
     int ExitStatus() const { return m_exitStatus; }
+    // A screenshot or thumbnail given up at this moment: its time counts
+    // from the program's start.
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
 
     std::string m_strStartPath;
 
@@ -44,6 +49,7 @@ private:
     void OnAppExit(wxCommandEvent& event);
 
     int m_exitStatus = kExitNormal;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     // The About box while it shows.
     wxDialog* m_about = nullptr;
     // With --screenshot: the run that ends the program.
@@ -56,9 +62,11 @@ private:
 };
 
 // The program: --help and --version answered, a wrong command line refused
-// with kExitUsage, a screenshot that may not replace its file with
-// kExitScreenshotFailed; else the frame and its event loop when a display can be
-// opened, else a message on standard error and kExitNoDisplay.
+// with kExitUsage, a screenshot that may not replace its file or a scene too
+// large for a thumbnail with kExitScreenshotFailed; else the frame and its
+// event loop when a display can be opened (for a screenshot, thumbnail or
+// check without one, a virtual display of its own), else a message on standard
+// error and kExitNoDisplay.
 int RunPreviewer(int argc, char** argv);
 
 }  // namespace pelorinpr

@@ -20,6 +20,12 @@ CNetworkSetting::~CNetworkSetting() {
     m_frame.Unbind(wxEVT_MENU, &CNetworkSetting::OnToggle, this, WxId(ID_VIEW_DOWNLOAD_FROM_NETWORK));
 }
 
+void CNetworkSetting::KeepOffline() {
+    m_bOn = false;
+    m_frame.GetMenuBar()->Check(WxId(ID_VIEW_DOWNLOAD_FROM_NETWORK), false);
+    m_frame.GetMenuBar()->Enable(WxId(ID_VIEW_DOWNLOAD_FROM_NETWORK), false);
+}
+
 void CNetworkSetting::OnToggle(wxCommandEvent&) {
     m_bOn = !m_bOn;
     WriteDownloadFromNetwork(m_bOn);

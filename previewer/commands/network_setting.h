@@ -18,6 +18,10 @@ public:
     CNetworkSetting(const CNetworkSetting&) = delete;
     CNetworkSetting& operator=(const CNetworkSetting&) = delete;
 
+    // Off for this run whatever the user chose, and the choice left as it
+    // is stored: a thumbnail never goes online.
+    void KeepOffline();
+
 private:
     void OnToggle(wxCommandEvent& event);
     void TellPlayer(player::IX3DBrowser& browser) const;

@@ -65,14 +65,15 @@ void SaveScreenshotAs(CMainFrame& frame) {
     if (!reason.empty()) platform::AfxMessageBox("The screenshot could not be saved: " + reason);
 }
 
-CScreenshotRun::CScreenshotRun(CMainFrame& frame, const CommandLine& commandLine, std::function<void(int)> finished)
+CScreenshotRun::CScreenshotRun(CMainFrame& frame, const CommandLine& commandLine,
+                               std::chrono::steady_clock::time_point deadline, std::function<void(int)> finished)
     : m_frame(frame),
       m_commandLine(commandLine),
       m_finished(std::move(finished)),
-      m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(commandLine.timeoutSeconds)),
+      m_deadline(deadline),
       m_pollTimer(this, SCREENSHOT_POLL_TIMER_ID),
       m_deadlineTimer(this, SCREENSHOT_DEADLINE_TIMER_ID) {
-    const Geometry size = commandLine.geometry.value_or(Geometry{800, 600, std::nullopt, std::nullopt});
+    const Geometry size = commandLine.geometry.value_or(kDefaultScreenshotView);
     SetViewDrawingSize(m_frame, wxSize(size.width, size.height));
     if (size.x && size.y) m_frame.Move(*size.x, *size.y);
     Bind(wxEVT_TIMER, &CScreenshotRun::OnTimer, this);
@@ -85,7 +86,7 @@ CScreenshotRun::CScreenshotRun(CMainFrame& frame, const CommandLine& commandLine
         event.Skip();
     });
     m_pollTimer.Start(SCREENSHOT_POLL_MS);
-    m_deadlineTimer.StartOnce(commandLine.timeoutSeconds * 1000);
+    m_deadlineTimer.StartOnce(std::max(1, static_cast<int>(Left().count())));
 }
 
 CScreenshotRun::~CScreenshotRun() = default;
@@ -158,6 +159,10 @@ void CScreenshotRun::Take() {
 }
 
 std::string CScreenshotRun::TimedOut() const {
+    if (m_commandLine.thumbnailSize > 0) {
+        return "no thumbnail of " + m_commandLine.scenePath + " within " + std::to_string(kThumbnailTimeoutSeconds) +
+               " s, the time a thumbnail may take";
+    }
     return "no screenshot of " + m_commandLine.scenePath + " within " + std::to_string(m_commandLine.timeoutSeconds) +
            " s: the time given by --timeout ran out";
 }

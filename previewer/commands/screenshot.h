@@ -32,14 +32,15 @@ std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std:
 // in a message box why when it cannot.
 void SaveScreenshotAs(CMainFrame& frame);
 
-// The --screenshot run of a frame not yet shown: sizes its view, waits for
-// the scene to be complete, writes the picture, then closes the frame. The
-// exit status goes to `finished`: 0 written, 1 when the scene failed to
-// load, the picture could not be written or the time-out passed first (the
-// reason on standard error).
+// The --screenshot (or --thumbnail) run of a frame not yet shown: sizes its
+// view, waits for the scene to be complete, writes the picture, then closes
+// the frame. The exit status goes to `finished`: 0 written, 1 when the scene
+// failed to load, the picture could not be written or `deadline` passed
+// first (the reason on standard error).
 class CScreenshotRun : public wxEvtHandler {
 public:
-    CScreenshotRun(CMainFrame& frame, const CommandLine& commandLine, std::function<void(int)> finished);
+    CScreenshotRun(CMainFrame& frame, const CommandLine& commandLine, std::chrono::steady_clock::time_point deadline,
+                   std::function<void(int)> finished);
     ~CScreenshotRun() override;
     CScreenshotRun(const CScreenshotRun&) = delete;
     CScreenshotRun& operator=(const CScreenshotRun&) = delete;

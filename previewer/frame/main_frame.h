@@ -40,6 +40,7 @@ public:
     // Exists from a successful LoadFrame until the window goes.
     CReloadOnChange& ReloadOnChange() { return *m_reloadOnChange; }
     CProblemsConsole& ProblemsConsole() { return *m_problemsConsole; }
+    CNetworkSetting& NetworkSetting() { return *m_networkSetting; }
 
     CReBar m_wndReBar;
     CPlayerHostView m_wndView;

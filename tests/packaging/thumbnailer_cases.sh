@@ -1,7 +1,8 @@
-# Pictures without a display, sourced by installed_data_test.sh (check, same,
-# $share, $prefix and $work come from it): a screenshot with DISPLAY unset,
-# and the installed thumbnailer run the way a desktop runs it, in a sandbox
-# with no display, no network, read-only /usr and only its input and output.
+# Runs without a display, sourced by installed_data_test.sh (check, same,
+# $share, $prefix and $work come from it): a screenshot and a check with
+# DISPLAY unset, and the installed thumbnailer run the way a desktop runs
+# it, in a sandbox with no display, no network, read-only /usr and only its
+# input and output.
 
 scenes=$work/scenes
 mkdir -p "$scenes"
@@ -40,6 +41,10 @@ check "a screenshot with DISPLAY unset is written: $(tail -n 3 "$work/screenshot
 check "the screenshot is 800x600" same "$(png_size "$shot")" "800 600"
 [ -s "$shot" ] && check "the screenshot shows the box" box_is_red "$shot"
 check "the private display ended with the screenshot" nothing_left "$runtime"
+(unset DISPLAY WAYLAND_DISPLAY; XDG_RUNTIME_DIR=$runtime "$prefix/bin/pelorinpr" --check "$scenes/box.x3d" \
+    "$scenes/box.x3dv" >"$work/check.log" 2>&1)
+check "a check with DISPLAY unset passes: $(tail -n 3 "$work/check.log")" same "$?" 0
+check "the private display ended with the check" nothing_left "$runtime"
 
 # Killed, the program takes its display server with it (its cookie's folder
 # stays in the runtime folder, which the session clears).

@@ -18,8 +18,10 @@ using Action = CommandLine::Action;
 namespace fs = std::filesystem;
 
 // The program itself, on no display: what it answers before it looks for one.
-testing_support::Finished RunWithoutDisplay(const std::vector<std::string>& arguments) {
-    const testing_support::Environment noDisplay{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+testing_support::Finished RunWithoutDisplay(const std::vector<std::string>& arguments,
+                                            testing_support::Environment noDisplay = {}) {
+    noDisplay["DISPLAY"] = std::nullopt;
+    noDisplay["WAYLAND_DISPLAY"] = std::nullopt;
     std::vector<std::string> argv{PELORINPR_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return testing_support::RunProgram(argv, noDisplay);
@@ -35,6 +37,7 @@ TEST(PreviewerCommandLine, ArgumentListsAndWhatTheyAskFor) {
         std::string viewpoint;
         std::string screenshot;
         int timeout;
+        int thumbnail = 0;
     } cases[] = {
         {{"pelorinpr"}, Action::Run, "", none, "", "", 30},
         {{"pelorinpr", " /s/park.x3d\t"}, Action::Run, "/s/park.x3d", none, "", "", 30},
@@ -53,6 +56,13 @@ TEST(PreviewerCommandLine, ArgumentListsAndWhatTheyAskFor) {
          Action::Run, "/s/a.x3d", none, "Entrance hall", "out.png", 5},
         {{"pelorinpr", "/s/a.x3d", "--screenshot=o.png", "--viewpoint=V1"}, Action::Run, "/s/a.x3d", none, "V1",
          "o.png", 30},
+        // A file manager's path is taken exactly; small pictures are drawn
+        // larger and scaled down, large ones at their size.
+        {{"pelorinpr", "--thumbnail", "128", " /s/a b.x3d", "/t/-o.png"}, Action::Run, " /s/a b.x3d",
+         Geometry{256, 192, std::nullopt, std::nullopt}, "", "/t/-o.png", 10, 128},
+        {{"pelorinpr", "--thumbnail", "1024", "-a.x3d", "o.png"}, Action::Run, "-a.x3d",
+         Geometry{1024, 768, std::nullopt, std::nullopt}, "", "o.png", 10, 1024},
+        {{"pelorinpr", "--thumbnail", "1", "a.x3d", "o.png", "--help"}, Action::Help, "", none, "", "o.png", 30, 1},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -65,6 +75,7 @@ TEST(PreviewerCommandLine, ArgumentListsAndWhatTheyAskFor) {
         EXPECT_EQ(parsed.viewpoint, c.viewpoint);
         EXPECT_EQ(parsed.screenshotPath, c.screenshot);
         EXPECT_EQ(parsed.timeoutSeconds, c.timeout);
+        EXPECT_EQ(parsed.thumbnailSize, c.thumbnail);
     }
 }
 
@@ -97,6 +108,19 @@ TEST(PreviewerCommandLine, RefusedWithTheReason) {
         {{"pelorinpr", "--timeout", "1.5", "/s/a.x3d"}, "--timeout wants whole seconds from 1 up, not \"1.5\""},
         {{"pelorinpr", "--geometry", "800", "/s/a.x3d"},
          "--geometry wants WIDTHxHEIGHT or WIDTHxHEIGHT+X+Y, not \"800\""},
+        {{"pelorinpr", "--thumbnail", "128", "a.x3d"}, "--thumbnail needs SIZE SCENE OUT.png"},
+        {{"pelorinpr", "--thumbnail", "128", "a.x3d", ""}, "--thumbnail needs SIZE SCENE OUT.png"},
+        {{"pelorinpr", "--thumbnail=128", "a.x3d", "o.png"}, "--thumbnail needs SIZE SCENE OUT.png"},
+        {{"pelorinpr", "--thumbnail", "0", "a.x3d", "o.png"},
+         "--thumbnail wants a size in pixels from 1 to 4096, not \"0\""},
+        {{"pelorinpr", "--thumbnail", "4097", "a.x3d", "o.png"},
+         "--thumbnail wants a size in pixels from 1 to 4096, not \"4097\""},
+        {{"pelorinpr", "--thumbnail", "128", "a.x3d", "o.png", "b.x3d"},
+         "--thumbnail takes no scene or other option besides its own"},
+        {{"pelorinpr", "--geometry", "64x48", "--thumbnail", "128", "a.x3d", "o.png"},
+         "--thumbnail takes no scene or other option besides its own"},
+        {{"pelorinpr", "--thumbnail", "128", "a.x3d", "o.png", "--screenshot", "p.png"},
+         "--thumbnail takes no scene or other option besides its own"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
@@ -128,7 +152,7 @@ TEST(PreviewerCommandLine, GeometryText) {
 
 // The program itself, without a display: help and version still answer.
 TEST(PreviewerCommandLine, ProgramAnswersOnItsStreamsWithItsStatus) {
-    const auto& run = RunWithoutDisplay;
+    const auto run = [](const std::vector<std::string>& arguments) { return RunWithoutDisplay(arguments); };
     const testing_support::Finished help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, UsageText());
@@ -189,10 +213,14 @@ TEST(PreviewerCommandLine, ScreenshotRefusesWhatItMayNotReplace) {
     fs::create_symlink(dir / "nothing", dir / "link to nothing");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out + " for " + c.scene);
-        const testing_support::Finished run = RunWithoutDisplay({"--screenshot", c.out, c.scene});
+        // With no virtual display to be had, a picture that may be written
+        // gets as far as looking for one.
+        const testing_support::Finished run = RunWithoutDisplay({"--screenshot", c.out, c.scene}, {{"PATH", "/nowhere"}});
         if (c.reason.empty()) {
             EXPECT_EQ(run.status, 2);
-            EXPECT_EQ(run.err, "pelorinpr: no display (DISPLAY is not set); the previewer needs one\n");
+            EXPECT_EQ(run.err,
+                      "pelorinpr: no display (DISPLAY is not set), and no virtual one: cannot start Xvfb, the virtual "
+                      "display (Debian package xvfb): not found\n");
         } else {
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, "pelorinpr: cannot write " + c.out + ": " + c.reason + "\n");
