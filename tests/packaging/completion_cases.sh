@@ -31,7 +31,11 @@ completes() { # EXPECTED(space-separated, '' for none) PROGRAM WORD...
 
 scenes='-dash.x3d B.X3DZ a.x3d c.x3d.gz d.X3Dv e.x3dvz f.wrl g.WRZ my scene.x3d scenes sub dir'
 all_files="-dash.x3d B.X3DZ a.x3d c.x3d.gz d.X3Dv e.x3dvz f.wrl g.WRZ h.x3d.bak my scene.x3d notes.txt scenes shot.png sub dir x3d"
-completes "-- --check --geometry --help --screenshot --timeout --version --viewpoint" pelorinpr -
+completes "-- --check --geometry --help --screenshot --thumbnail --timeout --version --viewpoint" pelorinpr -
+completes "" pelorinpr --thumbnail ""
+completes "$scenes" pelorinpr --thumbnail 128 ""
+completes "shot.png" pelorinpr --thumbnail 128 a.x3d sh
+completes "" pelorinpr --thumbnail 128 a.x3d shot.png ""
 completes "--screenshot" pelorinpr --sc
 completes "$scenes" pelorinpr ""
 completes "a.x3d" pelorinpr a
