@@ -181,6 +181,13 @@ TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
 
     const Finished warnings = Run({"--check", Out("prints.x3d")});
     EXPECT_EQ(warnings.status, 0) << warnings.out;
+
+    // Without a display, on one of its own.
+    m_env["DISPLAY"] = std::nullopt;
+    m_env["WAYLAND_DISPLAY"] = std::nullopt;
+    const Finished headless = Run({"--check", Out("broken.x3d"), fine});
+    EXPECT_EQ(headless.status, 1) << headless.err;
+    EXPECT_EQ(headless.out, Out("broken.x3d") + ":1:20: error: Premature end of data in tag Shape line 1\n");
 }
 
 // A page over the memory limit while it loads, in a loop that holds the
