@@ -3,7 +3,7 @@
 // status 0) and says once per url field what it could not load.
 
 #include "tests/player/screen_pixels.h"
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "main_frame.h"
 
 #include "platform/com/component_registration.h"
-#include "tests/previewer/gui_test_app.h"
-#include "tests/previewer/runtime_sandbox.h"
+#include "tests/previewer/gui/gui_test_app.h"
+#include "tests/support/runtime_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 #include "entity_check.h"
 #include "xml_prolog_scan.h"
 
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/com/wide_text.h"
 #include "platform/gui/ax_host_window.h"
 #include "player/interfaces.h"
-#include "tests/previewer/gui_test_app.h"
+#include "tests/previewer/gui/gui_test_app.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "process_memory.h"
 
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // window driven and grabbed with xdotool and ImageMagick.
 
 #include "tests/player/screen_pixels.h"
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Reading what is on the screen, as a user sees it: ImageMagick's import
 // grabs a window of the display, or a point of it.
 
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <cstdint>
 #include <optional>

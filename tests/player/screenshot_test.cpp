@@ -4,7 +4,7 @@
 // compilers write theirs. Runs on the display of the suite.
 
 #include "tests/player/screen_pixels.h"
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

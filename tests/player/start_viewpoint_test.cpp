@@ -6,8 +6,8 @@
 
 #include "platform/com/component_registration.h"
 #include "tests/player/screen_pixels.h"
-#include "tests/previewer/gui_test_app.h"
-#include "tests/previewer/runtime_sandbox.h"
+#include "tests/previewer/gui/gui_test_app.h"
+#include "tests/support/runtime_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

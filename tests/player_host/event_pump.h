@@ -2,7 +2,7 @@
 // Running the event loop from a test: until something has happened
 // (PumpUntil), or for a while to see that something does not.
 
-#include "tests/previewer/gui_test_app.h"
+#include "tests/previewer/gui/gui_test_app.h"
 
 #include <chrono>
 

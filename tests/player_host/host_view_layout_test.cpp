@@ -4,7 +4,7 @@
 
 #include "main_frame.h"
 
-#include "tests/previewer/runtime_sandbox.h"
+#include "tests/support/runtime_sandbox.h"
 
 namespace {
 

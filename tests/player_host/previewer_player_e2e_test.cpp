@@ -5,7 +5,7 @@
 
 #include "expected_calls.h"
 
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

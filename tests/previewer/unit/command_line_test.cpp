@@ -2,7 +2,7 @@
 
 #include "command_line.h"
 
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

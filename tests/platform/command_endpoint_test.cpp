@@ -2,8 +2,8 @@
 #include "platform/command_endpoint_client.h"
 #include "platform/command_endpoint_server.h"
 
-#include "tests/previewer/runtime_sandbox.h"
-#include "tests/previewer/served_endpoint.h"
+#include "tests/support/runtime_sandbox.h"
+#include "tests/platform/served_endpoint.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

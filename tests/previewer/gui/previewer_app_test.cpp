@@ -3,7 +3,7 @@
 #include "main_frame.h"
 #include "scene_path_text.h"
 
-#include "tests/previewer/frame_fixture.h"
+#include "tests/previewer/gui/frame_fixture.h"
 
 #include <wx/button.h>
 #include <wx/statbmp.h>

@@ -1,4 +1,4 @@
-#include "tests/previewer/gui_test_app.h"
+#include "tests/previewer/gui/gui_test_app.h"
 
 #include "platform/gui/display.h"
 #include "tests/support/toolkit_start.h"

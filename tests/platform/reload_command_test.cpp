@@ -1,7 +1,7 @@
 #include "tools/reload/reload_command.h"
 
-#include "tests/previewer/runtime_sandbox.h"
-#include "tests/previewer/served_endpoint.h"
+#include "tests/support/runtime_sandbox.h"
+#include "tests/platform/served_endpoint.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

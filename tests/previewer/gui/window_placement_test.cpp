@@ -5,7 +5,7 @@
 #include "main_frame.h"
 #include "window_placement.h"
 
-#include "tests/previewer/frame_fixture.h"
+#include "tests/previewer/gui/frame_fixture.h"
 
 #include <wx/display.h>
 

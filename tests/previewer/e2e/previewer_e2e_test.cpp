@@ -1,7 +1,7 @@
 // The real programs under a display of the test's own: the previewer, the
 // hive CLI, the sender, and xdotool/xprop/import to look at the window.
 
-#include "tests/previewer/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

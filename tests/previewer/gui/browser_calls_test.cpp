@@ -5,7 +5,7 @@
 
 #include "start_viewpoint.h"
 
-#include "tests/previewer/frame_fixture.h"
+#include "tests/previewer/gui/frame_fixture.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "recent_files.h"
 
 #include "tests/player_host/event_pump.h"
-#include "tests/previewer/frame_fixture.h"
+#include "tests/previewer/gui/frame_fixture.h"
 
 #include <wx/dnd.h>
 #include <wx/statusbr.h>

@@ -2,7 +2,7 @@
 #include "settings_store.h"
 
 #include "platform/command_endpoint_client.h"
-#include "tests/previewer/frame_fixture.h"
+#include "tests/previewer/gui/frame_fixture.h"
 
 #include <unistd.h>
 

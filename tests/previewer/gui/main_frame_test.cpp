@@ -1,6 +1,6 @@
 #include "command_ids.h"
 
-#include "tests/previewer/frame_fixture.h"
+#include "tests/previewer/gui/frame_fixture.h"
 
 #include <wx/menu.h>
 #include <wx/statusbr.h>
