@@ -28,6 +28,17 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
     return value;
 }
 
+// A decimal number in [0, 100] making up all of `text`.
+std::optional<double> Percentage(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size() ||
+        !(value >= 0.0 && value <= 100.0)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 CommandLine Refused(std::string refusal) {
     CommandLine refused;
     refused.action = CommandLine::Action::Refused;
@@ -66,6 +77,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<std::string> scenes;
     std::optional<std::string> thumbnailScene;
     bool screenshotAsked = false;
+    bool toleranceAsked = false;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -110,7 +122,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             i += 3;
             continue;
         }
-        if (name != "--geometry" && name != "--viewpoint" && name != "--screenshot" && name != "--timeout") {
+        if (name != "--geometry" && name != "--viewpoint" && name != "--screenshot" && name != "--timeout" &&
+            name != "--compare" && name != "--tolerance") {
             return Refused("unknown option " + name);
         }
         std::string value;
@@ -128,15 +141,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             const std::optional<int> seconds = WholeNumber(value, 1, kMaxTimeoutSeconds);
             if (!seconds) return Refused("--timeout wants whole seconds from 1 up, not \"" + value + "\"");
             parsed.timeoutSeconds = *seconds;
+        } else if (name == "--tolerance") {
+            const std::optional<double> percent = Percentage(value);
+            if (!percent) return Refused("--tolerance wants a percentage from 0 to 100, not \"" + value + "\"");
+            parsed.tolerance = *percent;
+            toleranceAsked = true;
         } else if (value.empty()) {
             return Refused(name + " needs a value");
         } else {
-            (name == "--viewpoint" ? parsed.viewpoint : parsed.screenshotPath) = value;
+            (name == "--viewpoint" ? parsed.viewpoint : name == "--compare" ? parsed.comparePath : parsed.screenshotPath) =
+                value;
             screenshotAsked = screenshotAsked || name == "--screenshot";
         }
     }
     parsed.scenePath = scenes.empty() ? std::string() : scenes.front();
     if (parsed.action != CommandLine::Action::Run) return parsed;
+    if (toleranceAsked && parsed.comparePath.empty()) return Refused("--tolerance goes with --compare");
+    if (!parsed.comparePath.empty() && (!screenshotAsked || thumbnailScene)) {
+        return Refused("--compare goes with --screenshot");
+    }
     if (thumbnailScene) {
         if (!scenes.empty() || parsed.check || screenshotAsked || parsed.geometry || !parsed.viewpoint.empty() ||
             parsed.timeoutSeconds != kDefaultScreenshotTimeoutSeconds) {
@@ -172,6 +195,10 @@ std::string UsageText() {
            "                         (800x600 unless --geometry says otherwise)\n"
            "  --timeout SECONDS      give a screenshot, or each scene's check, up after this long\n"
            "                         (default 30)\n"
+           "  --compare REF.png      with --screenshot: compare the picture with REF.png, print\n"
+           "                         the share of pixels that differ, in per cent, and write\n"
+           "                         the differing pixels in red to OUT.diff.png\n"
+           "  --tolerance PERCENT    the difference --compare accepts (default 0)\n"
            "  --check SCENE...       load each scene and print its problems as\n"
            "                         FILE:LINE:COLUMN: error|warning: TEXT\n"
            "  --thumbnail SIZE SCENE OUT.png\n"
@@ -182,8 +209,9 @@ std::string UsageText() {
            "\n"
            "Without a display, --screenshot, --thumbnail and --check start a virtual one (Xvfb).\n"
            "\n"
-           "Exit status: 0 done, 1 the screenshot or thumbnail could not be written or a check\n"
-           "found an error, 2 a wrong command line or no display.\n";
+           "Exit status: 0 done, 1 the screenshot or thumbnail could not be written, a check\n"
+           "found an error or the picture differs from the reference by more than the\n"
+           "tolerance, 2 a wrong command line, an unreadable reference or no display.\n";
 }
 
 std::string VersionText() { return std::string("pelorinpr ") + PELORINPR_VERSION + "\n"; }

@@ -47,6 +47,10 @@ struct CommandLine {
     // 0 otherwise. The scene and OUT are those of the screenshot, taken at
     // the view size ThumbnailView gives and made smaller where needed.
     int thumbnailSize = 0;
+    // With --compare REF.png: the screenshot compared with REF, its
+    // difference in per cent of the pixels at most `tolerance` for status 0.
+    std::string comparePath;
+    double tolerance = 0.0;
     std::string refusal;  // with Action::Refused: what is wrong, for the author
 };
 

@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "main_frame.h"
 #include "player_registration.h"
+#include "reference_comparison.h"
 #include "string_table.h"
 #include "screenshot.h"
 #include "screenshot_target.h"
@@ -101,9 +102,15 @@ bool CPreviewerApp::InitInstance() {
         if (thumbnailSize > 0) frame->NetworkSetting().KeepOffline();
         const auto deadline =
             m_deadline.value_or(std::chrono::steady_clock::now() + std::chrono::seconds(commandLine.timeoutSeconds));
-        m_screenshotRun = std::make_unique<CScreenshotRun>(
-            *frame, commandLine, deadline, [this, thumbnailSize, path = commandLine.screenshotPath](int status) {
-                if (status == kExitNormal && thumbnailSize > 0) status = FitThumbnail(path, thumbnailSize);
+        m_screenshotRun =
+            std::make_unique<CScreenshotRun>(*frame, commandLine, deadline, [this, commandLine](int status) {
+                const std::string& path = commandLine.screenshotPath;
+                if (status == kExitNormal && commandLine.thumbnailSize > 0) {
+                    status = FitThumbnail(path, commandLine.thumbnailSize);
+                }
+                if (status == kExitNormal && !commandLine.comparePath.empty()) {
+                    status = CompareWithReference(path, commandLine.comparePath, commandLine.tolerance);
+                }
                 m_exitStatus = status;
             });
     }
@@ -154,6 +161,13 @@ int RunPreviewer(int argc, char** argv) {
         if (!refusal.empty() || !tooLarge.empty()) {
             TellOnStandardError(refusal.empty() ? tooLarge : refusal);
             return kExitScreenshotFailed;
+        }
+        if (!commandLine.comparePath.empty()) {
+            const std::string unusable = ReferenceRefusal(commandLine.comparePath, commandLine.screenshotPath);
+            if (!unusable.empty()) {
+                TellOnStandardError(unusable);
+                return kExitUsage;
+            }
         }
     }
     // Ended after the toolkit has let go of it.

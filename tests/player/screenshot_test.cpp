@@ -137,6 +137,61 @@ TEST_F(Screenshot, ShowsTheViewpointNamedByDescriptionOrDefName) {
     EXPECT_FALSE(fs::exists(png));
 }
 
+// --compare against a picture of the same scene taken before: the same
+// scene passes, a changed colour fails and is marked in the difference
+// picture, and a reference that is no picture is a wrong command line.
+TEST_F(Screenshot, CompareHoldsTheSceneAgainstAReference) {
+    const std::string scene = (kFixtures / "box_on_blue.x3d").string();
+    const std::string reference = Out("reference.png");
+    ASSERT_EQ(Run({"--geometry", "200x150", "--screenshot", reference, scene}).status, 0);
+    std::string changed = ReadFile(scene);
+    const std::string red = "emissiveColor=\"1 0 0\"";
+    changed.replace(changed.find(red), red.size(), "emissiveColor=\"0 1 0\"");
+    WriteFile(Out("green.x3d"), changed);
+
+    const Finished same = Run({"--geometry", "200x150", "--compare", reference, "--screenshot", Out("same.png"), scene});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "0.0000\n");
+    ASSERT_TRUE(fs::exists(Out("same.diff.png")));
+    EXPECT_FALSE(Looks(PngPixel(Out("same.diff.png"), 100, 75), kRed));
+
+    const std::vector<std::string> green{"--geometry", "200x150", "--compare", reference, "--screenshot",
+                                         Out("green.png"), Out("green.x3d")};
+    const Finished differs = Run(green);
+    EXPECT_EQ(differs.status, 1) << differs.err;
+    // The box covers a good part of the view, its edges excepted.
+    const double percent = std::stod(differs.out);
+    EXPECT_GT(percent, 5.0) << differs.out;
+    EXPECT_LT(percent, 50.0) << differs.out;
+    EXPECT_TRUE(Looks(PngPixel(Out("green.diff.png"), 100, 75), kRed)) << PngPixel(Out("green.diff.png"), 100, 75);
+    EXPECT_FALSE(Looks(PngPixel(Out("green.diff.png"), 2, 2), kRed));
+    fs::create_directories(kArtifacts);
+    fs::copy_file(Out("green.diff.png"), kArtifacts / "compare-changed-colour.diff.png",
+                  fs::copy_options::overwrite_existing);
+
+    std::vector<std::string> tolerated = green;
+    tolerated.insert(tolerated.begin(), {"--tolerance", "50"});
+    const Finished within = Run(tolerated);
+    EXPECT_EQ(within.status, 0) << within.err;
+    EXPECT_EQ(within.out, differs.out);
+
+    const Finished otherSize = Run({"--compare", reference, "--screenshot", Out("large.png"), scene});
+    EXPECT_EQ(otherSize.status, 1);
+    EXPECT_EQ(otherSize.err, "pelorinpr: the screenshot is 800x600 pixels, the reference 200x150\n");
+
+    WriteFile(Out("text.png"), "not a picture");
+    for (const std::string& bad : {Out("text.png"), Out("missing.png")}) {
+        SCOPED_TRACE(bad);
+        const Finished refused = Run({"--compare", bad, "--screenshot", Out("unused.png"), scene});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("pelorinpr: cannot read the reference " + bad + ": "), std::string::npos)
+            << refused.err;
+        EXPECT_FALSE(fs::exists(Out("unused.png")));
+    }
+    const Finished overwrites = Run({"--compare", reference, "--screenshot", reference, scene});
+    EXPECT_EQ(overwrites.status, 2);
+}
+
 TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
     WriteFile(Out("broken.x3d"), "<X3D><Scene><Shape>");
     const struct {

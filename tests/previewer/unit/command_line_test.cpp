@@ -79,6 +79,30 @@ TEST(PreviewerCommandLine, ArgumentListsAndWhatTheyAskFor) {
     }
 }
 
+TEST(PreviewerCommandLine, CompareTakesAReferenceAndAPercentage) {
+    const CommandLine exact = ParseCommandLine({"pelorinpr", "--compare", "r.png", "--screenshot", "o.png", "a.x3d"});
+    EXPECT_EQ(exact.action, Action::Run) << exact.refusal;
+    EXPECT_EQ(exact.comparePath, "r.png");
+    EXPECT_EQ(exact.tolerance, 0.0);
+    const struct {
+        const char* tolerance;
+        std::optional<double> percent;
+    } cases[] = {{"0.25", 0.25}, {"100", 100.0}, {"0", 0.0}, {"100.5", std::nullopt}, {"-1", std::nullopt},
+                 {"1e2", std::nullopt}, {"nan", std::nullopt}, {"", std::nullopt}, {"2%", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        const CommandLine parsed = ParseCommandLine(
+            {"pelorinpr", "--screenshot", "o.png", std::string("--tolerance=") + c.tolerance, "--compare=r.png", "a.x3d"});
+        if (c.percent) {
+            EXPECT_EQ(parsed.action, Action::Run) << parsed.refusal;
+            EXPECT_EQ(parsed.tolerance, *c.percent);
+        } else {
+            EXPECT_EQ(parsed.refusal, std::string("--tolerance wants a percentage from 0 to 100, not \"") +
+                                          c.tolerance + "\"");
+        }
+    }
+}
+
 // --check takes every plain argument as a scene, in order.
 TEST(PreviewerCommandLine, CheckTakesEveryScene) {
     const CommandLine parsed = ParseCommandLine({"pelorinpr", "--check", " a.x3d", "--timeout=5", "b/c.x3dv", "--", "-d.x3d"});
@@ -121,6 +145,10 @@ TEST(PreviewerCommandLine, RefusedWithTheReason) {
          "--thumbnail takes no scene or other option besides its own"},
         {{"pelorinpr", "--thumbnail", "128", "a.x3d", "o.png", "--screenshot", "p.png"},
          "--thumbnail takes no scene or other option besides its own"},
+        {{"pelorinpr", "--compare", "r.png", "a.x3d"}, "--compare goes with --screenshot"},
+        {{"pelorinpr", "--compare", "r.png", "--thumbnail", "128", "a.x3d", "o.png"}, "--compare goes with --screenshot"},
+        {{"pelorinpr", "--tolerance", "1", "--screenshot", "o.png", "a.x3d"}, "--tolerance goes with --compare"},
+        {{"pelorinpr", "--compare=", "--screenshot", "o.png", "a.x3d"}, "--compare needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
