@@ -1,5 +1,6 @@
 #include "player_page.h"
 
+#include "bridge_codec.h"
 #include "driver_fallback.h"
 #include "entity_check.h"
 #include "page_message.h"
@@ -52,10 +53,10 @@ GVariant* TextVariant(const std::string& text) {
 
 // The arguments travel as variables a0, a1, ... of the function body: the
 // call passes named scalars only.
-GVariant* CallArguments(const std::string& name, const std::vector<std::string>& args) {
+GVariant* CallArguments(std::string_view name, const std::vector<std::string>& args) {
     GVariantBuilder dict;
     g_variant_builder_init(&dict, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&dict, "{sv}", "name", TextVariant(name));
+    g_variant_builder_add(&dict, "{sv}", "name", TextVariant(std::string(name)));
     for (std::size_t i = 0; i < args.size(); ++i) {
         g_variant_builder_add(&dict, "{sv}", ("a" + std::to_string(i)).c_str(), TextVariant(args[i]));
     }
@@ -232,7 +233,7 @@ void PlayerPage::StartLoad() {
     const auto settle = SettleLoad(m_loadNumber);
     if (!unreadable.empty()) {
         Tell(m_problemReader.AboutScene(Severity::Error, unreadable));
-        CallAsync("notice", {"Cannot show " + name, m_scenePath.string() + "\n" + unreadable}, {});
+        CallAsync(bridge::kNotice, {"Cannot show " + name, m_scenePath.string() + "\n" + unreadable}, {});
         settle(BridgeResult::Failure(m_scenePath.string() + ": " + unreadable));
         return;
     }
@@ -252,15 +253,15 @@ void PlayerPage::LoadChecked(std::optional<XmlFault> fault) {
         Problem problem = m_problemReader.AboutScene(Severity::Error, fault->reason, fault->line, fault->column);
         const std::string said = ProblemPlace(problem.file, problem.line, problem.column) + ": " + problem.text;
         Tell(std::move(problem));
-        CallAsync("notice", {"Cannot show " + name, said}, {});
+        CallAsync(bridge::kNotice, {"Cannot show " + name, said}, {});
         settle(BridgeResult::Failure(said));
         return;
     }
     const ViewMemory& memory = ViewMemory::Instance();
     Trace("load", name);
-    CallAsync("load",
-              {SceneUrl(m_servedScene), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(), std::to_string(number),
-               std::to_string(m_openUpdates)},
+    CallAsync(bridge::kLoad,
+              {SceneUrl(m_servedScene), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(),
+               codec::NumberText(number), codec::NumberText(m_openUpdates)},
               settle);
 }
 
@@ -275,7 +276,7 @@ std::function<void(BridgeResult)> PlayerPage::SettleLoad(int number) {
     };
 }
 
-void PlayerPage::ReleaseHandle(const std::string& handle) { CallAsync("release", {handle}, {}); }
+void PlayerPage::ReleaseHandle(const std::string& handle) { CallAsync(bridge::kRelease, {handle}, {}); }
 
 void PlayerPage::NoteServed(const std::filesystem::path& file) {
     if (m_roots.scene.empty() || std::find(m_loadedFiles.begin(), m_loadedFiles.end(), file) != m_loadedFiles.end()) {
@@ -296,9 +297,14 @@ void PlayerPage::NoteServed(const std::filesystem::path& file) {
         }));
 }
 
-void PlayerPage::CallAsync(const std::string& name, const std::vector<std::string>& args,
+void PlayerPage::CallAsync(const BridgeCall& call, const std::vector<std::string>& args,
                            std::function<void(BridgeResult)> done) {
     if (!done) done = [](BridgeResult) {};
+    if (args.size() != call.ArgumentCount()) {
+        return done(BridgeResult::Failure("The call " + std::string(call.name) + " takes " +
+                                          std::to_string(call.ArgumentCount()) + " arguments, not " +
+                                          std::to_string(args.size()) + "."));
+    }
     if (m_dead) return done(BridgeResult::Failure("The player has stopped."));
     // The page answers only once no script of the scene holds it.
     done = [weak = weak_from_this(), done = std::move(done)](BridgeResult result) {
@@ -306,13 +312,14 @@ void PlayerPage::CallAsync(const std::string& name, const std::vector<std::strin
         done(std::move(result));
     };
     webkit_web_view_call_async_javascript_function(m_view, CallBody(args.size()).c_str(), -1,
-                                                   CallArguments(name, args), nullptr,
+                                                   CallArguments(call.name, args), nullptr,
                                                    nullptr, nullptr, &OnCallFinished,
                                                    new PendingCall{std::move(done)});
 }
 
-BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::string>& args,
+BridgeResult PlayerPage::Call(const BridgeCall& call, const std::vector<std::string>& args,
                               std::chrono::milliseconds bound) {
+    const std::string name(call.name);
     // The wait lets anything happen, the release of this page included.
     const std::shared_ptr<PlayerPage> self = shared_from_this();
     // A call waits for the load it follows to reach the page: a scene file
@@ -322,14 +329,14 @@ BridgeResult PlayerPage::Call(const std::string& name, const std::vector<std::st
     }
     if (m_dead) return BridgeResult::Failure("The player has stopped.");
     const auto answer = std::make_shared<std::optional<BridgeResult>>();
-    CallAsync(name, args, [answer](BridgeResult result) { *answer = std::move(result); });
+    CallAsync(call, args, [answer](BridgeResult result) { *answer = std::move(result); });
     const auto allowedBefore = m_callAllowedUntil;
     m_callAllowedUntil = std::max(allowedBefore.value_or(std::chrono::steady_clock::time_point{}),
                                   std::chrono::steady_clock::now() + bound);
     const bool answered = WaitFor([&answer] { return answer->has_value(); }, bound);
     m_callAllowedUntil = allowedBefore;
     if (!answered) {
-        EndUnanswering(bound, name == "complete" ? Unanswered::Load : Unanswered::Call);
+        EndUnanswering(bound, call.name == bridge::kComplete.name ? Unanswered::Load : Unanswered::Call);
         return BridgeResult::Failure("The player did not answer " + name + " in time.");
     }
     // The call can fail before the page hears its web process has gone:
@@ -407,7 +414,7 @@ void PlayerPage::Beat() {
         return;
     }
     m_beatSent = std::chrono::steady_clock::now();
-    CallAsync("version", {}, [weak = weak_from_this()](BridgeResult) {
+    CallAsync(bridge::kVersion, {}, [weak = weak_from_this()](BridgeResult) {
         if (const auto self = weak.lock()) self->m_beatSent.reset();
     });
 }
@@ -443,57 +450,81 @@ void PlayerPage::Retire() {
 }
 
 void PlayerPage::OnMessage(const PageMessage& message) {
-    const std::string& kind = message.kind;
     const std::string& text = message.text;
     const std::optional<int> load = message.load;
-    Trace(kind, text);
+    Trace(std::string(PageMessageName(message.kind)), text);
     // The page is fresh when it says it is ready: no scene has run in it
     // yet to tell a key of its own.
-    if (kind == "ready") {
+    if (message.kind == PageMessageKind::Ready) {
         if (m_ready || !IsChannelKey(message.key)) return;
         m_channelKey = message.key;
     } else if (m_channelKey.empty() || message.key != m_channelKey) {
         return;
     }
-    // A notice of an earlier load may still be on its way: only this load's
-    // number counts.
-    if ((kind == "drawn" || kind == "failed") && load != m_loadNumber) return;
-    if (kind == "ready") {
-        m_ready = true;
-        StartHeartbeat();
-        if (m_loadPending) StartLoad();
-    } else if (kind == "script") {
-        m_scriptRuns = true;
-    } else if (kind == "drawn") {
-        if (m_state == LoadState::Loading) m_state = LoadState::Shown;
-        if (Tracing() && m_frameRateTimer == 0) TraceFrameRate();
-    } else if (kind == "failed") {
-        m_state = LoadState::Failed;
-        m_error = text;
-        Tell(m_problemReader.AboutScene(Severity::Error, PrintableText(text)));
-    } else if (kind == "view") {
-        // Kept for the next instance of the same file: only a view of this
-        // load once it is shown.
-        if (load == m_loadNumber && m_state == LoadState::Shown) m_userView = text;
-    } else if (kind == "avatar") {
-        ViewMemory::Instance().SaveAvatar(text);
-    } else if ((kind == "error" || kind == "warning") && message.line > 0) {
-        // Found by the page's own checks of this load's files.
-        if (load == m_loadNumber) {
-            Tell(m_problemReader.AboutFileAt(kind == "error" ? Severity::Error : Severity::Warning, PrintableText(text),
-                                             message.worldUrl, message.line, message.column));
+    switch (message.kind) {
+        case PageMessageKind::Ready:
+            m_ready = true;
+            StartHeartbeat();
+            if (m_loadPending) StartLoad();
+            break;
+        case PageMessageKind::Script:
+            m_scriptRuns = true;
+            break;
+        // A notice of an earlier load may still be on its way: only this
+        // load's number counts.
+        case PageMessageKind::Drawn:
+            if (load != m_loadNumber) break;
+            if (m_state == LoadState::Loading) m_state = LoadState::Shown;
+            if (Tracing() && m_frameRateTimer == 0) TraceFrameRate();
+            break;
+        case PageMessageKind::Failed:
+            if (load != m_loadNumber) break;
+            m_state = LoadState::Failed;
+            m_error = text;
+            Tell(m_problemReader.AboutScene(Severity::Error, PrintableText(text)));
+            break;
+        case PageMessageKind::View:
+            // Kept for the next instance of the same file: only a view of
+            // this load once it is shown.
+            if (load == m_loadNumber && m_state == LoadState::Shown) m_userView = text;
+            break;
+        case PageMessageKind::Avatar:
+            ViewMemory::Instance().SaveAvatar(text);
+            break;
+        case PageMessageKind::Refused:
+            Tell(m_problemReader.Read(Severity::Warning, PrintableText(text)));
+            break;
+        case PageMessageKind::Warning:
+            if (message.line > 0) {
+                TellPlaced(Severity::Warning, message);
+            } else {
+                Tell(m_problemReader.Read(Severity::Warning, PrintableText(text)));
+            }
+            break;
+        case PageMessageKind::Error:
+            if (message.line > 0) {
+                TellPlaced(Severity::Error, message);
+            } else if (!message.addresses.empty()) {
+                Tell(m_problemReader.AboutUrlField(Severity::Error, PrintableText(text), message.worldUrl,
+                                                   message.addresses));
+            } else {
+                Tell(m_problemReader.Read(Severity::Error, PrintableText(text)));
+            }
+            break;
+        case PageMessageKind::Print: {
+            std::string line = PrintableText(text);
+            if (line.ends_with('\n')) line.pop_back();
+            Tell(m_problemReader.Read(Severity::Info, line));
+            break;
         }
-    } else if (kind == "refused" || kind == "warning") {
-        Tell(m_problemReader.Read(Severity::Warning, PrintableText(text)));
-    } else if (kind == "error" && !message.addresses.empty()) {
-        Tell(m_problemReader.AboutUrlField(Severity::Error, PrintableText(text), message.worldUrl, message.addresses));
-    } else if (kind == "error") {
-        Tell(m_problemReader.Read(Severity::Error, PrintableText(text)));
-    } else if (kind == "print") {
-        std::string line = PrintableText(text);
-        if (line.ends_with('\n')) line.pop_back();
-        Tell(m_problemReader.Read(Severity::Info, line));
     }
+}
+
+// Found by the page's own checks of this load's files, at a place in one.
+void PlayerPage::TellPlaced(Severity severity, const PageMessage& message) {
+    if (message.load != m_loadNumber) return;
+    Tell(m_problemReader.AboutFileAt(severity, PrintableText(message.text), message.worldUrl, message.line,
+                                     message.column));
 }
 
 // For measurements: the frame rate X_ITE reports, every two seconds.
@@ -503,7 +534,7 @@ void PlayerPage::TraceFrameRate() {
         [](gpointer self) -> gboolean {
             auto* page = static_cast<PlayerPage*>(self);
             if (page->Healthy()) {
-                page->CallAsync("frameRate", {}, [](BridgeResult rate) {
+                page->CallAsync(bridge::kFrameRate, {}, [](BridgeResult rate) {
                     if (rate.ok) Trace("fps", rate.value);
                 });
             }

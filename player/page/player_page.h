@@ -6,6 +6,7 @@
 // it: when the control goes, a healthy page waits for the next one.
 
 #include "background_xml_check.h"
+#include "bridge_calls.h"
 #include "bridge_result.h"
 #include "page_message.h"
 #include "problem_courier.h"
@@ -48,7 +49,7 @@ public:
 
     // Calls the bridge and waits for its answer, at most `bound`. Other
     // events are handled meanwhile, so anything may happen during the call.
-    BridgeResult Call(const std::string& name, const std::vector<std::string>& args,
+    BridgeResult Call(const BridgeCall& call, const std::vector<std::string>& args,
                       std::chrono::milliseconds bound = kCallBound);
 
     // The user's view as the page last told it for the scene shown now;
@@ -108,9 +109,10 @@ private:
     // The load once the scene file's XML check has answered.
     void LoadChecked(std::optional<XmlFault> fault);
     std::function<void(BridgeResult)> SettleLoad(int number);
-    void CallAsync(const std::string& name, const std::vector<std::string>& args,
+    void CallAsync(const BridgeCall& call, const std::vector<std::string>& args,
                    std::function<void(BridgeResult)> done);
     void OnMessage(const PageMessage& message);
+    void TellPlaced(Severity severity, const PageMessage& message);
     void OnProcessGone(WebKitWebProcessTerminationReason reason);
     void ShowNotice(const std::string& title, const std::string& text);
     void Tell(Problem problem);

@@ -1,5 +1,7 @@
 #include "page_message.h"
 
+#include "bridge_codec.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,6 +16,7 @@ namespace {
 enum class Body { Empty, Text, JsonObject };
 
 struct Kind {
+    PageMessageKind kind;
     std::string_view name;
     Body body;
     std::size_t maxBytes;  // longer text is cut, or dropped for a JSON body
@@ -22,16 +25,16 @@ struct Kind {
 // A view is a few numbers and a viewpoint's name; printed lines and
 // reasons are for reading, and a screenful says what there is to say.
 constexpr std::array<Kind, 10> kKinds{{
-    {"ready", Body::Empty, 0},
-    {"script", Body::Empty, 0},
-    {"drawn", Body::Empty, 0},
-    {"failed", Body::Text, 4096},
-    {"view", Body::JsonObject, 4096},
-    {"avatar", Body::JsonObject, 4096},
-    {"print", Body::Text, 65536},
-    {"refused", Body::Text, 4096},
-    {"error", Body::Text, 8192},
-    {"warning", Body::Text, 8192},
+    {PageMessageKind::Ready, "ready", Body::Empty, 0},
+    {PageMessageKind::Script, "script", Body::Empty, 0},
+    {PageMessageKind::Drawn, "drawn", Body::Empty, 0},
+    {PageMessageKind::Failed, "failed", Body::Text, 4096},
+    {PageMessageKind::View, "view", Body::JsonObject, 4096},
+    {PageMessageKind::Avatar, "avatar", Body::JsonObject, 4096},
+    {PageMessageKind::Print, "print", Body::Text, 65536},
+    {PageMessageKind::Refused, "refused", Body::Text, 4096},
+    {PageMessageKind::Error, "error", Body::Text, 8192},
+    {PageMessageKind::Warning, "warning", Body::Text, 8192},
 }};
 
 // A string property; nothing when it is missing or of another type.
@@ -99,6 +102,10 @@ void Cut(std::string& text, std::size_t maxBytes) {
 
 }  // namespace
 
+std::string_view PageMessageName(PageMessageKind kind) {
+    return std::find_if(kKinds.begin(), kKinds.end(), [kind](const Kind& k) { return k.kind == kind; })->name;
+}
+
 bool IsChannelKey(const std::string& key) {
     return key.size() == 32 && std::all_of(key.begin(), key.end(), [](unsigned char c) {
                return std::isdigit(c) != 0 || (c >= 'a' && c <= 'f');
@@ -114,7 +121,7 @@ std::optional<PageMessage> ReadPageMessage(JSCValue* value) {
     if (!kindName || !text || !key || !ReadLoad(value, message.load)) return std::nullopt;
     const auto kind = std::find_if(kKinds.begin(), kKinds.end(), [&](const Kind& k) { return k.name == *kindName; });
     if (kind == kKinds.end()) return std::nullopt;
-    message.kind = *kindName;
+    message.kind = kind->kind;
     message.key = *key;
     message.text = *text;
     // A place too long to be one is left out; the problem stands without it.
@@ -123,12 +130,7 @@ std::optional<PageMessage> ReadPageMessage(JSCValue* value) {
     const std::optional<std::string> addresses = StringProperty(value, "addresses");
     if (worldUrl && addresses && worldUrl->size() <= kMaxPlaceBytes && addresses->size() <= kMaxPlaceBytes) {
         message.worldUrl = *worldUrl;
-        // One a line, as the bridge sends them.
-        for (std::size_t start = 0; start <= addresses->size();) {
-            const std::size_t end = std::min(addresses->find('\n', start), addresses->size());
-            message.addresses.push_back(addresses->substr(start, end - start));
-            start = end + 1;
-        }
+        message.addresses = codec::LinesOf(*addresses);
     } else if (worldUrl && worldUrl->size() <= kMaxPlaceBytes) {
         message.line = PlaceNumber(value, "line");
         message.column = message.line > 0 ? PlaceNumber(value, "column") : 0;

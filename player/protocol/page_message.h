@@ -7,12 +7,27 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace player {
 
+// Each kind the bridge sends, by the name it sends it as.
+enum class PageMessageKind {
+    Ready,    // X_ITE has started; the message carries the channel's key
+    Script,   // a script of the scene has started running
+    Drawn,    // a load's scene is on the screen
+    Failed,   // a load failed, and why
+    View,     // the user's view of a shown scene, as JSON
+    Avatar,   // the avatar to keep, as JSON
+    Print,    // a line a scene printed
+    Refused,  // something the page would not fetch or run
+    Error,    // a problem X_ITE or a script met
+    Warning,
+};
+
 struct PageMessage {
-    std::string kind;
+    PageMessageKind kind = PageMessageKind::Ready;
     std::string text;
     std::optional<int> load;  // the load a notice is about
     std::string key;          // the bridge's own, told with "ready"
@@ -30,6 +45,9 @@ struct PageMessage {
 // text and reasons are cut to a bounded length; a view or an avatar must be
 // a small JSON object.
 std::optional<PageMessage> ReadPageMessage(JSCValue* value);
+
+// The name the bridge sends `kind` as.
+std::string_view PageMessageName(PageMessageKind kind);
 
 // A key as the bridge makes them: 32 hexadecimal digits.
 bool IsChannelKey(const std::string& key);

@@ -1,18 +1,19 @@
 #include "page_call.h"
 
+#include "bridge_codec.h"
+
 #include "platform/com/wide_text.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace player {
 
-BridgeResult CallPage(const SessionRef& session, const std::string& name, const std::vector<std::string>& args,
+BridgeResult CallPage(const SessionRef& session, const BridgeCall& call, const std::vector<std::string>& args,
                       std::chrono::milliseconds bound) {
     // Hold the page: the control may let it go while the call waits.
     const std::shared_ptr<PlayerPage> page = session->page;
     if (!page) return BridgeResult::Failure("The player instance is gone.");
-    BridgeResult answer = page->Call(name, args, bound);
+    BridgeResult answer = page->Call(call, args, bound);
     // A handle in the answer is good in that page only.
     if (session->page != page) return BridgeResult::Failure("The player instance is gone.");
     return answer;
@@ -29,10 +30,9 @@ com::HRESULT TextResult(const BridgeResult& answer, com::BSTR* out) {
 com::HRESULT NumberResult(const BridgeResult& answer, double* out) {
     if (out == nullptr) return com::E_POINTER;
     if (!answer.ok) return com::E_FAIL;
-    char* end = nullptr;
-    const double value = std::strtod(answer.value.c_str(), &end);
-    if (end == answer.value.c_str()) return com::E_FAIL;
-    *out = value;
+    const std::optional<double> value = codec::NumberOf(answer.value);
+    if (!value) return com::E_FAIL;
+    *out = *value;
     return com::S_OK;
 }
 

@@ -12,7 +12,7 @@
 
 namespace player {
 
-BridgeResult CallPage(const SessionRef& session, const std::string& name, const std::vector<std::string>& args = {},
+BridgeResult CallPage(const SessionRef& session, const BridgeCall& call, const std::vector<std::string>& args = {},
                       std::chrono::milliseconds bound = PlayerPage::kCallBound);
 
 com::HRESULT TextResult(const BridgeResult& answer, com::BSTR* out);

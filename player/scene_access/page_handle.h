@@ -34,10 +34,10 @@ public:
     }
 
     // A call into the page about the object: the handle, then `args`.
-    BridgeResult Call(const std::string& name, std::vector<std::string> args = {}) const {
+    BridgeResult Call(const BridgeCall& call, std::vector<std::string> args = {}) const {
         if (!BelongsTo(m_session)) return BridgeResult::Failure("The object's player instance is gone.");
         args.insert(args.begin(), m_id);
-        return CallPage(m_session, name, args);
+        return CallPage(m_session, call, args);
     }
 
 private:

@@ -31,32 +31,32 @@ void* PlayerBrowser::Find(com::REFIID iid) {
 
 com::HRESULT PlayerBrowser::GetName(BSTR* name) {
     const SelfReference hold(*this);
-    return TextResult(CallPage(m_session, "name"), name);
+    return TextResult(CallPage(m_session, bridge::kName), name);
 }
 
 com::HRESULT PlayerBrowser::GetVersion(BSTR* version) {
     const SelfReference hold(*this);
-    return TextResult(CallPage(m_session, "version"), version);
+    return TextResult(CallPage(m_session, bridge::kVersion), version);
 }
 
 com::HRESULT PlayerBrowser::GetCurrentSpeed(double* metresPerSecond) {
     const SelfReference hold(*this);
-    return NumberResult(CallPage(m_session, "speed"), metresPerSecond);
+    return NumberResult(CallPage(m_session, bridge::kSpeed), metresPerSecond);
 }
 
 com::HRESULT PlayerBrowser::GetCurrentFrameRate(double* framesPerSecond) {
     const SelfReference hold(*this);
-    return NumberResult(CallPage(m_session, "frameRate"), framesPerSecond);
+    return NumberResult(CallPage(m_session, bridge::kFrameRate), framesPerSecond);
 }
 
 com::HRESULT PlayerBrowser::GetDescription(BSTR* text) {
     const SelfReference hold(*this);
-    return TextResult(CallPage(m_session, "description"), text);
+    return TextResult(CallPage(m_session, bridge::kDescription), text);
 }
 
 com::HRESULT PlayerBrowser::SetDescription(LPCOLESTR text) {
     const SelfReference hold(*this);
-    return StatusResult(CallPage(m_session, "setDescription", {TextArgument(text)}));
+    return StatusResult(CallPage(m_session, bridge::kSetDescription, {TextArgument(text)}));
 }
 
 com::HRESULT PlayerBrowser::CreateSceneFromString(BSTR x3dText, IX3DScene** scene) {
@@ -70,7 +70,8 @@ com::HRESULT PlayerBrowser::CreateSceneFromString(BSTR x3dText, IX3DScene** scen
         std::fflush(stderr);
         return com::E_INVALIDARG;
     }
-    return PlayerScene::FromAnswer(m_session, CallPage(m_session, "createSceneFromString", {text}, kSceneBound), scene);
+    return PlayerScene::FromAnswer(m_session, CallPage(m_session, bridge::kCreateSceneFromString, {text}, kSceneBound),
+                                   scene);
 }
 
 com::HRESULT PlayerBrowser::ReplaceScene(IX3DScene* scene) {
@@ -85,36 +86,36 @@ com::HRESULT PlayerBrowser::ReplaceScene(IX3DScene* scene) {
     const std::string id = handle.Id();
     own->Release();
     if (foreign) return com::E_INVALIDARG;
-    return StatusResult(CallPage(m_session, "replaceScene", {id}, kSceneBound));
+    return StatusResult(CallPage(m_session, bridge::kReplaceScene, {id}, kSceneBound));
 }
 
 com::HRESULT PlayerBrowser::BeginUpdate() {
     const SelfReference hold(*this);
-    const com::HRESULT status = StatusResult(CallPage(m_session, "beginUpdate"));
+    const com::HRESULT status = StatusResult(CallPage(m_session, bridge::kBeginUpdate));
     if (com::SUCCEEDED(status)) ++m_session->openUpdates;
     return status;
 }
 
 com::HRESULT PlayerBrowser::EndUpdate() {
     const SelfReference hold(*this);
-    const com::HRESULT status = StatusResult(CallPage(m_session, "endUpdate"));
+    const com::HRESULT status = StatusResult(CallPage(m_session, bridge::kEndUpdate));
     if (com::SUCCEEDED(status)) --m_session->openUpdates;
     return status;
 }
 
 com::HRESULT PlayerBrowser::FirstViewpoint() {
     const SelfReference hold(*this);
-    return StatusResult(CallPage(m_session, "firstViewpoint"));
+    return StatusResult(CallPage(m_session, bridge::kFirstViewpoint));
 }
 
 com::HRESULT PlayerBrowser::NextViewpoint() {
     const SelfReference hold(*this);
-    return StatusResult(CallPage(m_session, "nextViewpoint"));
+    return StatusResult(CallPage(m_session, bridge::kNextViewpoint));
 }
 
 com::HRESULT PlayerBrowser::Print(LPCOLESTR text) {
     const SelfReference hold(*this);
-    return StatusResult(CallPage(m_session, "print", {TextArgument(text)}));
+    return StatusResult(CallPage(m_session, bridge::kPrint, {TextArgument(text)}));
 }
 
 com::HRESULT PlayerBrowser::LoadScene(BSTR path) {
@@ -138,7 +139,7 @@ com::HRESULT PlayerBrowser::GetScene(IX3DScene** scene) {
         if (scene != nullptr) *scene = nullptr;
         return com::E_FAIL;
     }
-    return PlayerScene::FromAnswer(m_session, CallPage(m_session, "scene"), scene);
+    return PlayerScene::FromAnswer(m_session, CallPage(m_session, bridge::kScene), scene);
 }
 
 com::HRESULT PlayerBrowser::GetLoadedFiles(BSTR* paths) {

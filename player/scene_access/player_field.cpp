@@ -1,5 +1,7 @@
 #include "player_field.h"
 
+#include "bridge_codec.h"
+
 #include "player_node.h"
 
 #include "platform/com/wide_text.h"
@@ -36,9 +38,9 @@ void* PlayerField::Find(com::REFIID iid) {
     return nullptr;
 }
 
-BridgeResult PlayerField::Call(const std::string& name, std::vector<std::string> args) const {
+BridgeResult PlayerField::Call(const BridgeCall& call, std::vector<std::string> args) const {
     args.insert(args.begin(), m_name);
-    return m_owner->Handle().Call(name, std::move(args));
+    return m_owner->Handle().Call(call, std::move(args));
 }
 
 com::HRESULT PlayerField::GetName(BSTR* name) { return TextOut(name, m_name); }
@@ -55,18 +57,18 @@ com::HRESULT PlayerField::IsWritable(VARIANT_BOOL* writable) {
 
 com::HRESULT PlayerField::GetValueText(BSTR* text) {
     const SelfReference hold(*this);
-    return TextResult(Call("value"), text);
+    return TextResult(Call(bridge::kValue), text);
 }
 
 com::HRESULT PlayerField::SetValueText(LPCOLESTR text) {
     const SelfReference hold(*this);
     if (text == nullptr) return com::E_INVALIDARG;
-    return StatusResult(Call("setValue", {TextArgument(text)}));
+    return StatusResult(Call(bridge::kSetValue, {TextArgument(text)}));
 }
 
 com::HRESULT PlayerField::GetEventTime(double* seconds) {
     const SelfReference hold(*this);
-    return NumberResult(Call("eventTime"), seconds);
+    return NumberResult(Call(bridge::kEventTime), seconds);
 }
 
 com::HRESULT PlayerField::GetNode(IX3DNode** owner) {
@@ -80,7 +82,7 @@ com::HRESULT PlayerField::GetNodeValue(IX3DNode** node) {
     const SelfReference hold(*this);
     if (node == nullptr) return com::E_POINTER;
     *node = nullptr;
-    const BridgeResult answer = Call("nodeValue");
+    const BridgeResult answer = Call(bridge::kNodeValue);
     if (answer.ok && answer.value.empty()) return com::S_FALSE;
     return PlayerNode::FromAnswer(m_owner->Handle().Session(), answer, node);
 }
@@ -99,21 +101,21 @@ com::HRESULT PlayerField::SetNodeValue(IX3DNode* node) {
         own->Release();
         if (foreign) return com::E_INVALIDARG;
     }
-    return StatusResult(Call("setNodeValue", {valueHandle}));
+    return StatusResult(Call(bridge::kSetNodeValue, {valueHandle}));
 }
 
 com::HRESULT PlayerField::GetBoolValue(LONG* value) {
     const SelfReference hold(*this);
     if (value == nullptr) return com::E_POINTER;
-    const BridgeResult answer = Call("boolValue");
+    const BridgeResult answer = Call(bridge::kBoolValue);
     if (!answer.ok) return com::E_FAIL;
-    *value = answer.value == "1" ? 1 : 0;
+    *value = codec::FlagOf(answer.value) ? 1 : 0;
     return com::S_OK;
 }
 
 com::HRESULT PlayerField::SetBoolValue(LONG value) {
     const SelfReference hold(*this);
-    return StatusResult(Call("setBoolValue", {value != 0 ? "1" : "0"}));
+    return StatusResult(Call(bridge::kSetBoolValue, {codec::FlagText(value != 0)}));
 }
 
 }  // namespace player

@@ -38,7 +38,7 @@ private:
     ~PlayerField() override;
     void* Find(com::REFIID iid) override;
     // A call about the field: its node's handle and its name, then `args`.
-    BridgeResult Call(const std::string& name, std::vector<std::string> args = {}) const;
+    BridgeResult Call(const BridgeCall& call, std::vector<std::string> args = {}) const;
 
     PlayerNode* m_owner;  // one reference of ours
     std::string m_name;

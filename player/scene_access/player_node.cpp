@@ -1,6 +1,9 @@
 #include "player_node.h"
 
+#include "bridge_codec.h"
 #include "player_field.h"
+
+#include <optional>
 
 #include <string>
 
@@ -23,19 +26,19 @@ void* PlayerNode::Find(com::REFIID iid) {
 
 com::HRESULT PlayerNode::GetTypeName(BSTR* typeName) {
     const SelfReference hold(*this);
-    return TextResult(m_handle.Call("nodeTypeName"), typeName);
+    return TextResult(m_handle.Call(bridge::kNodeTypeName), typeName);
 }
 
 com::HRESULT PlayerNode::GetNodeName(BSTR* name) {
     const SelfReference hold(*this);
-    return TextResult(m_handle.Call("nodeName"), name);
+    return TextResult(m_handle.Call(bridge::kNodeName), name);
 }
 
 com::HRESULT PlayerNode::GetFieldCount(LONG* count) {
     const SelfReference hold(*this);
     if (count == nullptr) return com::E_POINTER;
     double value = 0;
-    const com::HRESULT status = NumberResult(m_handle.Call("fieldCount"), &value);
+    const com::HRESULT status = NumberResult(m_handle.Call(bridge::kFieldCount), &value);
     if (com::SUCCEEDED(status)) *count = static_cast<LONG>(value);
     return status;
 }
@@ -45,7 +48,7 @@ com::HRESULT PlayerNode::GetField(LPCOLESTR name, IX3DField** field) {
     if (field == nullptr) return com::E_POINTER;
     *field = nullptr;
     if (name == nullptr) return com::E_INVALIDARG;
-    return FieldFromAnswer(m_handle.Call("field", {TextArgument(name)}), field);
+    return FieldFromAnswer(m_handle.Call(bridge::kField, {TextArgument(name)}), field);
 }
 
 com::HRESULT PlayerNode::GetFieldAt(LONG index, IX3DField** field) {
@@ -53,18 +56,14 @@ com::HRESULT PlayerNode::GetFieldAt(LONG index, IX3DField** field) {
     if (field == nullptr) return com::E_POINTER;
     *field = nullptr;
     if (index < 0) return com::E_INVALIDARG;
-    return FieldFromAnswer(m_handle.Call("fieldAt", {std::to_string(index)}), field);
+    return FieldFromAnswer(m_handle.Call(bridge::kFieldAt, {codec::NumberText(index)}), field);
 }
 
 com::HRESULT PlayerNode::FieldFromAnswer(const BridgeResult& answer, IX3DField** field) {
     if (!answer.ok) return com::E_FAIL;
-    // The page describes a field as name, type and access type, tab-separated.
-    const std::size_t first = answer.value.find('\t');
-    const std::size_t second = answer.value.find('\t', first == std::string::npos ? first : first + 1);
-    if (second == std::string::npos) return com::E_FAIL;
-    *field = (new PlayerField(this, answer.value.substr(0, first), answer.value.substr(first + 1, second - first - 1),
-                              answer.value.substr(second + 1)))
-                 ->AsField();
+    const std::optional<codec::FieldText> described = codec::FieldOf(answer.value);
+    if (!described) return com::E_FAIL;
+    *field = (new PlayerField(this, described->name, described->type, described->access))->AsField();
     return com::S_OK;
 }
 

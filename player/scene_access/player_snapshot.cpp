@@ -75,7 +75,7 @@ com::HRESULT PlayerBrowser::WaitUntilComplete(LONG milliseconds, BSTR* message) 
     for (;;) {
         const std::shared_ptr<PlayerPage> asked = m_session->page;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        answer = CallPage(m_session, "complete", {}, std::max(left, std::chrono::milliseconds(0)));
+        answer = CallPage(m_session, bridge::kComplete, {}, std::max(left, std::chrono::milliseconds(0)));
         // A page whose graphics driver failed has handed its scene to a
         // fresh page: the wait goes on there.
         if (answer.ok || !asked || !asked->ShowsAgain() || m_session->page == asked) break;

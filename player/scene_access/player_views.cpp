@@ -1,5 +1,6 @@
 #include "player_views.h"
 
+#include "bridge_codec.h"
 #include "viewpoint_text.h"
 
 #include "com_object.h"
@@ -7,17 +8,15 @@
 
 #include "platform/com/wide_text.h"
 
-#include <cstdlib>
-
 namespace player {
 namespace {
 
-std::string Flag(VARIANT_BOOL value) { return value != com::VARIANT_FALSE ? "1" : "0"; }
+std::string Flag(VARIANT_BOOL value) { return codec::FlagText(value != com::VARIANT_FALSE); }
 
 com::HRESULT FlagResult(const BridgeResult& answer, VARIANT_BOOL* out) {
     if (out == nullptr) return com::E_POINTER;
     if (!answer.ok) return com::E_FAIL;
-    *out = answer.value == "1" ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+    *out = codec::FlagOf(answer.value) ? com::VARIANT_TRUE : com::VARIANT_FALSE;
     return com::S_OK;
 }
 
@@ -30,27 +29,28 @@ com::HRESULT IndexResult(const BridgeResult& answer, LONG* out) {
 
 }  // namespace
 
-BridgeResult PlayerViews::CallShown(const std::string& name, const std::vector<std::string>& args) {
+BridgeResult PlayerViews::CallShown(const BridgeCall& call, const std::vector<std::string>& args) {
     const std::shared_ptr<PlayerPage> page = ViewSession()->page;
     if (!page || !page->Used() || page->State() != LoadState::Shown) {
         return BridgeResult::Failure("No scene is shown.");
     }
-    return CallPage(ViewSession(), name, args);
+    return CallPage(ViewSession(), call, args);
 }
 
 com::HRESULT PlayerViews::GetViewpointCount(LONG* count) {
     const SelfReference hold(*this);
     if (count == nullptr) return com::E_POINTER;
-    return IndexResult(CallShown("viewpointCount"), count);
+    return IndexResult(CallShown(bridge::kViewpointCount), count);
 }
 
 com::HRESULT PlayerViews::GetViewpoint(LONG index, BSTR* name, BSTR* description) {
     const SelfReference hold(*this);
     if (name == nullptr || description == nullptr) return com::E_POINTER;
     *description = nullptr;
-    const com::HRESULT status = TextResult(CallShown("viewpointName", {std::to_string(index)}), name);
+    const com::HRESULT status = TextResult(CallShown(bridge::kViewpointName, {codec::NumberText(index)}), name);
     if (com::FAILED(status)) return status;
-    const com::HRESULT described = TextResult(CallShown("viewpointDescription", {std::to_string(index)}), description);
+    const com::HRESULT described =
+        TextResult(CallShown(bridge::kViewpointDescription, {codec::NumberText(index)}), description);
     if (com::FAILED(described)) {
         com::SysFreeString(*name);
         *name = nullptr;
@@ -61,7 +61,7 @@ com::HRESULT PlayerViews::GetViewpoint(LONG index, BSTR* name, BSTR* description
 com::HRESULT PlayerViews::GetBoundViewpoint(LONG* index) {
     const SelfReference hold(*this);
     if (index == nullptr) return com::E_POINTER;
-    return IndexResult(CallShown("boundViewpoint"), index);
+    return IndexResult(CallShown(bridge::kBoundViewpoint), index);
 }
 
 com::HRESULT PlayerViews::BindViewpoint(LONG index, VARIANT_BOOL withTransition) {
@@ -69,40 +69,40 @@ com::HRESULT PlayerViews::BindViewpoint(LONG index, VARIANT_BOOL withTransition)
     LONG count = 0;
     if (const com::HRESULT status = GetViewpointCount(&count); com::FAILED(status)) return status;
     if (index < 0 || index >= count) return com::E_INVALIDARG;
-    return StatusResult(CallShown("bindViewpoint", {std::to_string(index), Flag(withTransition)}));
+    return StatusResult(CallShown(bridge::kBindViewpoint, {codec::NumberText(index), Flag(withTransition)}));
 }
 
 com::HRESULT PlayerViews::BindViewpointNamed(LPCOLESTR name, VARIANT_BOOL withTransition) {
     const SelfReference hold(*this);
-    const BridgeResult answer = CallShown("bindViewpointNamed", {TextArgument(name), Flag(withTransition)});
+    const BridgeResult answer = CallShown(bridge::kBindViewpointNamed, {TextArgument(name), Flag(withTransition)});
     if (!answer.ok) return com::E_FAIL;
-    return answer.value == "1" ? com::S_OK : com::E_INVALIDARG;
+    return codec::FlagOf(answer.value) ? com::S_OK : com::E_INVALIDARG;
 }
 
 com::HRESULT PlayerViews::BindFirstViewpoint() {
     const SelfReference hold(*this);
-    return StatusResult(CallShown("firstViewpointOfAll"));
+    return StatusResult(CallShown(bridge::kFirstViewpointOfAll));
 }
 
 com::HRESULT PlayerViews::BindLastViewpoint() {
     const SelfReference hold(*this);
-    return StatusResult(CallShown("lastViewpointOfAll"));
+    return StatusResult(CallShown(bridge::kLastViewpointOfAll));
 }
 
 com::HRESULT PlayerViews::BindPreviousViewpoint() {
     const SelfReference hold(*this);
-    return StatusResult(CallShown("previousViewpointOfAll"));
+    return StatusResult(CallShown(bridge::kPreviousViewpointOfAll));
 }
 
 com::HRESULT PlayerViews::BindNextViewpoint() {
     const SelfReference hold(*this);
-    return StatusResult(CallShown("nextViewpointOfAll"));
+    return StatusResult(CallShown(bridge::kNextViewpointOfAll));
 }
 
 com::HRESULT PlayerViews::ReturnToAuthoredView() {
     const SelfReference hold(*this);
     const std::shared_ptr<PlayerPage> page = ViewSession()->page;
-    const com::HRESULT status = StatusResult(CallShown("authoredView"));
+    const com::HRESULT status = StatusResult(CallShown(bridge::kAuthoredView));
     if (com::FAILED(status) || ViewSession()->page != page) return status;
     // The user's view is the authored one now: nothing of it to keep.
     ViewMemory::Instance().ForgetView(page->ScenePath());
@@ -112,21 +112,21 @@ com::HRESULT PlayerViews::ReturnToAuthoredView() {
 
 com::HRESULT PlayerViews::ShowAll() {
     const SelfReference hold(*this);
-    return StatusResult(CallShown("showAll"));
+    return StatusResult(CallShown(bridge::kShowAll));
 }
 
 com::HRESULT PlayerViews::StraightenHorizon() {
     const SelfReference hold(*this);
-    return StatusResult(CallShown("straightenHorizon"));
+    return StatusResult(CallShown(bridge::kStraightenHorizon));
 }
 
 com::HRESULT PlayerViews::GetNavigationTypes(BSTR* allowed, BSTR* current) {
     const SelfReference hold(*this);
     if (allowed == nullptr || current == nullptr) return com::E_POINTER;
     *current = nullptr;
-    const com::HRESULT status = TextResult(CallShown("navigationTypes"), allowed);
+    const com::HRESULT status = TextResult(CallShown(bridge::kNavigationTypes), allowed);
     if (com::FAILED(status)) return status;
-    const com::HRESULT told = TextResult(CallShown("navigationType"), current);
+    const com::HRESULT told = TextResult(CallShown(bridge::kNavigationType), current);
     if (com::FAILED(told)) {
         com::SysFreeString(*allowed);
         *allowed = nullptr;
@@ -139,41 +139,39 @@ com::HRESULT PlayerViews::SetNavigationType(LPCOLESTR type) {
     BSTR allowed = nullptr;
     BSTR current = nullptr;
     if (const com::HRESULT status = GetNavigationTypes(&allowed, &current); com::FAILED(status)) return status;
-    const std::string types = " " + com::Utf8FromBstr(allowed) + " ";
+    const std::string types = com::Utf8FromBstr(allowed);
     com::SysFreeString(allowed);
     com::SysFreeString(current);
     const std::string wanted = TextArgument(type);
-    if (wanted.empty() || wanted.find(' ') != std::string::npos || types.find(" " + wanted + " ") == std::string::npos) {
-        return com::E_INVALIDARG;
-    }
-    return StatusResult(CallShown("setNavigationType", {wanted}));
+    if (!codec::HasWord(types, wanted)) return com::E_INVALIDARG;
+    return StatusResult(CallShown(bridge::kSetNavigationType, {wanted}));
 }
 
 com::HRESULT PlayerViews::GetHeadlight(VARIANT_BOOL* on) {
     const SelfReference hold(*this);
-    return FlagResult(CallShown("headlight"), on);
+    return FlagResult(CallShown(bridge::kHeadlight), on);
 }
 
 com::HRESULT PlayerViews::SetHeadlight(VARIANT_BOOL on) {
     const SelfReference hold(*this);
-    return StatusResult(CallShown("setHeadlight", {Flag(on)}));
+    return StatusResult(CallShown(bridge::kSetHeadlight, {Flag(on)}));
 }
 
 com::HRESULT PlayerViews::GetPaused(VARIANT_BOOL* paused) {
     const SelfReference hold(*this);
-    return FlagResult(CallShown("paused"), paused);
+    return FlagResult(CallShown(bridge::kPaused), paused);
 }
 
 com::HRESULT PlayerViews::SetPaused(VARIANT_BOOL paused) {
     const SelfReference hold(*this);
-    return StatusResult(CallShown("setPaused", {Flag(paused)}));
+    return StatusResult(CallShown(bridge::kSetPaused, {Flag(paused)}));
 }
 
 com::HRESULT PlayerViews::GetViewAsViewpoint(BSTR* x3dText) {
     const SelfReference hold(*this);
     if (x3dText == nullptr) return com::E_POINTER;
     *x3dText = nullptr;
-    const BridgeResult answer = CallShown("userViewpoint");
+    const BridgeResult answer = CallShown(bridge::kUserViewpoint);
     if (!answer.ok) return com::E_FAIL;
     const std::optional<UserViewpoint> view = ParseUserViewpoint(answer.value);
     if (!view) return com::E_FAIL;

@@ -39,7 +39,7 @@ protected:
 private:
     // A call into the page about the scene shown now: none while nothing
     // is shown, so a command that comes early does nothing.
-    BridgeResult CallShown(const std::string& name, const std::vector<std::string>& args = {});
+    BridgeResult CallShown(const BridgeCall& call, const std::vector<std::string>& args = {});
 };
 
 }  // namespace player
