@@ -1,11 +1,13 @@
 #include "player_page.h"
 
+#include "page_channel.h"
+
 #include <memory>
 
 namespace player {
 
 cairo_surface_t* PlayerPage::TakeSnapshot(std::chrono::milliseconds bound) {
-    if (m_dead) return nullptr;
+    if (Stopped()) return nullptr;
     struct Picture {
         bool done = false;
         cairo_surface_t* surface = nullptr;

@@ -3,24 +3,24 @@
 #include "bridge_codec.h"
 #include "driver_fallback.h"
 #include "entity_check.h"
+#include "page_channel.h"
 #include "page_message.h"
+#include "page_view_setup.h"
 #include "printable_text.h"
 #include "problem_xml_check.h"
 #include "process_memory.h"
+#include "process_report.h"
 #include "regular_file.h"
+#include "view_memory.h"
 #include "web_context.h"
 #include "web_process_stderr.h"
 #include "web_process_watch.h"
 
-#include "view_memory.h"
-#include "process_report.h"
 #include "platform/install_layout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -28,70 +28,7 @@
 namespace player {
 namespace {
 
-constexpr const char* kChannel = "pelorin";
 constexpr const char* kOutOfMemory = "The player ran out of memory and stopped.";
-
-std::string Property(JSCValue* object, const char* name) {
-    JSCValue* property = jsc_value_object_get_property(object, name);
-    std::string text;
-    if (property != nullptr && !jsc_value_is_undefined(property) && !jsc_value_is_null(property)) {
-        gchar* chars = jsc_value_to_string(property);
-        text = chars != nullptr ? chars : "";
-        g_free(chars);
-    }
-    if (property != nullptr) g_object_unref(property);
-    return text;
-}
-
-// GVariant strings must be UTF-8; file names need not be.
-GVariant* TextVariant(const std::string& text) {
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    GVariant* variant = g_variant_new_string(valid);
-    g_free(valid);
-    return variant;
-}
-
-// The arguments travel as variables a0, a1, ... of the function body: the
-// call passes named scalars only.
-GVariant* CallArguments(std::string_view name, const std::vector<std::string>& args) {
-    GVariantBuilder dict;
-    g_variant_builder_init(&dict, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&dict, "{sv}", "name", TextVariant(std::string(name)));
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        g_variant_builder_add(&dict, "{sv}", ("a" + std::to_string(i)).c_str(), TextVariant(args[i]));
-    }
-    return g_variant_builder_end(&dict);
-}
-
-std::string CallBody(std::size_t argumentCount) {
-    std::string body = "return await pelorinBridge.call(name, [";
-    for (std::size_t i = 0; i < argumentCount; ++i) body += (i > 0 ? ", a" : "a") + std::to_string(i);
-    return body + "]);";
-}
-
-struct PendingCall {
-    std::function<void(BridgeResult)> done;
-};
-
-void OnCallFinished(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    BridgeResult answer;
-    if (value == nullptr || !jsc_value_is_object(value)) {
-        answer = BridgeResult::Failure(error != nullptr ? error->message : "the player page gave no answer");
-        answer.pageLost = true;
-    } else {
-        JSCValue* ok = jsc_value_object_get_property(value, "ok");
-        answer.ok = jsc_value_to_boolean(ok);
-        g_object_unref(ok);
-        answer.value = Property(value, "value");
-        answer.error = Property(value, "error");
-    }
-    if (value != nullptr) g_object_unref(value);
-    if (error != nullptr) g_error_free(error);
-    call->done(std::move(answer));
-}
 
 bool Tracing() {
     static const bool tracing = [] {
@@ -105,19 +42,6 @@ void Trace(const std::string& kind, const std::string& text) {
     if (!Tracing()) return;
     std::fprintf(stderr, "pelorin-player: %s%s%s\n", kind.c_str(), text.empty() ? "" : " ", text.c_str());
     std::fflush(stderr);
-}
-
-std::string Escaped(const std::string& text) {
-    std::string html;
-    for (const char c : text) {
-        switch (c) {
-            case '<': html += "&lt;"; break;
-            case '>': html += "&gt;"; break;
-            case '&': html += "&amp;"; break;
-            default: html += c;
-        }
-    }
-    return html;
 }
 
 // Why a scene file cannot be read at all, before the page tries; "" when it can.
@@ -150,12 +74,21 @@ std::shared_ptr<PlayerPage> PlayerPage::Create(bool online) {
     return page;
 }
 
-PlayerPage::PlayerPage(bool online) : m_online(online), m_roots{PlayerFiles() / "web", PlayerFiles() / "x_ite", {}} {}
+PlayerPage::PlayerPage(bool online)
+    : m_online(online),
+      m_roots{PlayerFiles() / "web", PlayerFiles() / "x_ite", {}},
+      m_watchdog(
+          [this](std::function<void()> answered) {
+              CallAsync(bridge::kVersion, {}, [weak = weak_from_this(), answered = std::move(answered)](BridgeResult) {
+                  if (weak.lock()) answered();
+              });
+          },
+          [this] { return m_state == LoadState::Loading ? kLoadingBound : kCallBound; },
+          [this](std::chrono::milliseconds bound) { EndUnanswering(bound, Unanswered::Call); }) {}
 
 PlayerPage::~PlayerPage() {
     WebProcessWatch::Instance().Forget(this);
     if (m_frameRateTimer != 0) g_source_remove(m_frameRateTimer);
-    if (m_heartbeatTimer != 0) g_source_remove(m_heartbeatTimer);
     PlayerWebContext::Instance().Forget(m_view);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
     g_signal_handlers_disconnect_by_data(m_view, this);
@@ -165,37 +98,10 @@ PlayerPage::~PlayerPage() {
 
 void PlayerPage::Start() {
     Trace("page", "");
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler(content, kChannel);
-    g_signal_connect(content, "script-message-received::pelorin", G_CALLBACK(&PlayerPage::OnScriptMessage), this);
-    WebKitSettings* settings = webkit_settings_new_with_settings(
-        "enable-webgl", TRUE, "enable-developer-extras", FALSE, "enable-page-cache", FALSE,
-        "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
-        "javascript-can-open-windows-automatically", FALSE, "enable-back-forward-navigation-gestures", FALSE,
-        nullptr);
-    // With tracing on, the page's console shows too.
-    webkit_settings_set_enable_write_console_messages_to_stdout(settings, Tracing());
-    // Ephemeral: what a scene stores (local storage, cookies, caches) stays
-    // in this page's memory and goes with it, never reaching the next page
-    // or the disk.
-    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", PlayerWebContext::Instance().Context(),
-                                          "user-content-manager", content, "settings", settings, "is-ephemeral",
-                                          TRUE, nullptr));
-    g_object_ref_sink(m_view);
-    g_object_unref(settings);
-    g_object_unref(content);
-    const GdkRGBA black{0, 0, 0, 1};
-    webkit_web_view_set_background_color(m_view, &black);
+    m_view = CreatePageView(m_online, Tracing(), &PlayerPage::OnScriptMessage, this);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&PlayerPage::OnWebProcessTerminated), this);
-    g_signal_connect(m_view, "decide-policy", G_CALLBACK(&PlayerPage::OnDecidePolicy), this);
     g_signal_connect(m_view, "user-message-received", G_CALLBACK(&PlayerPage::OnUserMessage), this);
     PlayerWebContext::Instance().Serve(m_view, this);
-    if (m_online) {
-        // A web server answers the page's fetches without the headers that
-        // let a page of another origin read them; a desktop viewer reads them.
-        const gchar* web[] = {"http://*/*", "https://*/*", nullptr};
-        webkit_web_view_set_cors_allowlist(m_view, web);
-    }
     // The page learns from its address whether it may go online.
     webkit_web_view_load_uri(m_view, (std::string(kPageUrl) + (m_online ? "?online=1" : "")).c_str());
 }
@@ -217,17 +123,19 @@ void PlayerPage::Load(const std::filesystem::path& path, int openUpdates) {
     m_error.clear();
     m_state = LoadState::Loading;
     ++m_loadNumber;
-    if (m_dead) {
+    if (Stopped()) {
         m_state = LoadState::Failed;
         m_error = "The player has stopped.";
         return;
     }
-    m_loadPending = !m_ready;
-    if (m_ready) StartLoad();
+    if (m_life == PageLife::Running) {
+        StartLoad();
+    } else {
+        m_life = PageLife::LoadWaitsForStart;
+    }
 }
 
 void PlayerPage::StartLoad() {
-    m_loadPending = false;
     const std::string name = m_scenePath.filename().string();
     const std::string unreadable = UnreadableReason(m_scenePath);
     const auto settle = SettleLoad(m_loadNumber);
@@ -269,7 +177,7 @@ std::function<void(BridgeResult)> PlayerPage::SettleLoad(int number) {
     return [weak = weak_from_this(), number](BridgeResult result) {
         const auto self = weak.lock();
         // A page that has stopped has said why; the call's failure only echoes it.
-        if (!self || self->m_loadNumber != number || result.ok || self->m_dead) return;
+        if (!self || self->m_loadNumber != number || result.ok || self->Stopped()) return;
         self->m_state = LoadState::Failed;
         self->m_error = result.error;
         Trace("failed", result.error);
@@ -305,16 +213,13 @@ void PlayerPage::CallAsync(const BridgeCall& call, const std::vector<std::string
                                           std::to_string(call.ArgumentCount()) + " arguments, not " +
                                           std::to_string(args.size()) + "."));
     }
-    if (m_dead) return done(BridgeResult::Failure("The player has stopped."));
+    if (Stopped()) return done(BridgeResult::Failure("The player has stopped."));
     // The page answers only once no script of the scene holds it.
     done = [weak = weak_from_this(), done = std::move(done)](BridgeResult result) {
         if (const auto self = weak.lock(); self && !result.pageLost) self->m_scriptRuns = false;
         done(std::move(result));
     };
-    webkit_web_view_call_async_javascript_function(m_view, CallBody(args.size()).c_str(), -1,
-                                                   CallArguments(call.name, args), nullptr,
-                                                   nullptr, nullptr, &OnCallFinished,
-                                                   new PendingCall{std::move(done)});
+    SendCall(m_view, call, args, std::move(done));
 }
 
 BridgeResult PlayerPage::Call(const BridgeCall& call, const std::vector<std::string>& args,
@@ -324,17 +229,17 @@ BridgeResult PlayerPage::Call(const BridgeCall& call, const std::vector<std::str
     const std::shared_ptr<PlayerPage> self = shared_from_this();
     // A call waits for the load it follows to reach the page: a scene file
     // still being checked is not there yet.
-    if (!WaitFor([this] { return (m_ready && !m_sceneCheck) || m_dead; }, bound)) {
+    if (!WaitFor([this] { return (m_life == PageLife::Running && !m_sceneCheck) || Stopped(); }, bound)) {
         return BridgeResult::Failure("The player did not start in time.");
     }
-    if (m_dead) return BridgeResult::Failure("The player has stopped.");
+    if (Stopped()) return BridgeResult::Failure("The player has stopped.");
     const auto answer = std::make_shared<std::optional<BridgeResult>>();
     CallAsync(call, args, [answer](BridgeResult result) { *answer = std::move(result); });
-    const auto allowedBefore = m_callAllowedUntil;
-    m_callAllowedUntil = std::max(allowedBefore.value_or(std::chrono::steady_clock::time_point{}),
-                                  std::chrono::steady_clock::now() + bound);
-    const bool answered = WaitFor([&answer] { return answer->has_value(); }, bound);
-    m_callAllowedUntil = allowedBefore;
+    bool answered = false;
+    {
+        const PageWatchdog::CallWindow window(m_watchdog, bound);
+        answered = WaitFor([&answer] { return answer->has_value(); }, bound);
+    }
     if (!answered) {
         EndUnanswering(bound, call.name == bridge::kComplete.name ? Unanswered::Load : Unanswered::Call);
         return BridgeResult::Failure("The player did not answer " + name + " in time.");
@@ -342,7 +247,7 @@ BridgeResult PlayerPage::Call(const BridgeCall& call, const std::vector<std::str
     // The call can fail before the page hears its web process has gone:
     // the caller learns what became of the page with the failure, and why
     // the page stopped is the reason, not what WebKit says of the lost call.
-    if ((*answer)->pageLost && WaitFor([this] { return m_dead; }, kProcessEndBound) && !m_error.empty()) {
+    if ((*answer)->pageLost && WaitFor([this] { return Stopped(); }, kProcessEndBound) && !m_error.empty()) {
         Trace("call failed", name + ": " + m_error);
         return BridgeResult::Failure(m_error);
     }
@@ -351,7 +256,7 @@ BridgeResult PlayerPage::Call(const BridgeCall& call, const std::vector<std::str
 }
 
 void PlayerPage::EndUnanswering(std::chrono::milliseconds bound, Unanswered what) {
-    if (m_dead) return;
+    if (Stopped()) return;
     // A bound is often what was left of a longer time (a screenshot's):
     // whole seconds rounded up tell that time, not one second less.
     const std::string seconds = std::to_string(std::chrono::ceil<std::chrono::seconds>(bound).count()) + " s";
@@ -368,7 +273,7 @@ void PlayerPage::EndUnanswering(std::chrono::milliseconds bound, Unanswered what
 }
 
 void PlayerPage::EndOverMemory() {
-    if (m_dead) return;
+    if (Stopped()) return;
     m_error = kOutOfMemory;
     Tell(m_problemReader.AboutScene(Severity::Error, m_error));
     Trace("failed", m_error);
@@ -377,75 +282,19 @@ void PlayerPage::EndOverMemory() {
 
 void PlayerPage::EndWebProcess() {
     m_state = LoadState::Failed;
-    m_dead = true;
-    m_loadPending = false;
-    m_endedByUs = true;
     // The notice needs a web process of its own: it comes once this one is gone.
-    m_noticeAfterEnd = true;
+    m_life = PageLife::Ending;
+    m_watchdog.Stop();
     webkit_web_view_terminate_web_process(m_view);
-}
-
-void PlayerPage::StartHeartbeat() {
-    if (m_heartbeatTimer != 0) return;
-    m_heartbeatTimer = g_timeout_add(
-        static_cast<guint>(kHeartbeat.count()),
-        [](gpointer self) -> gboolean {
-            static_cast<PlayerPage*>(self)->Beat();
-            return G_SOURCE_CONTINUE;
-        },
-        this);
-}
-
-// A load is not waited for, so a script that never returns from it would
-// otherwise go unseen until the next call.
-void PlayerPage::Beat() {
-    if (m_dead) return;
-    if (m_beatSent) {
-        const auto now = std::chrono::steady_clock::now();
-        // A call given a longer bound (a scene made or replaced) may keep
-        // the page busy up to that bound, which ends the page itself if need
-        // be; the heartbeat's own bound counts from when that call is done.
-        if (m_callAllowedUntil && now < *m_callAllowedUntil) {
-            m_beatSent = now;
-            return;
-        }
-        const std::chrono::milliseconds bound = m_state == LoadState::Loading ? kLoadingBound : kCallBound;
-        if (now - *m_beatSent > bound) EndUnanswering(bound, Unanswered::Call);
-        return;
-    }
-    m_beatSent = std::chrono::steady_clock::now();
-    CallAsync(bridge::kVersion, {}, [weak = weak_from_this()](BridgeResult) {
-        if (const auto self = weak.lock()) self->m_beatSent.reset();
-    });
-}
-
-bool PlayerPage::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound) {
-    if (done()) return true;
-    bool expired = false;
-    const NestedWait waiting;
-    const guint timer = g_timeout_add(
-        static_cast<guint>(bound.count()),
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &expired);
-    while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-    if (!expired) g_source_remove(timer);
-    return done();
 }
 
 void PlayerPage::Retire() {
     m_roots.scene.clear();
     m_sceneCheck.reset();
     m_inlineChecks.clear();
-    m_loadPending = false;
-    if (m_heartbeatTimer != 0) g_source_remove(m_heartbeatTimer);
-    m_heartbeatTimer = 0;
-    m_noticeAfterEnd = false;
-    if (m_dead && !m_endedByUs) return;
-    m_dead = true;
-    m_endedByUs = true;
+    m_watchdog.Stop();
+    if (m_life == PageLife::Died) return;
+    m_life = PageLife::Ended;
     webkit_web_view_terminate_web_process(m_view);
 }
 
@@ -456,17 +305,19 @@ void PlayerPage::OnMessage(const PageMessage& message) {
     // The page is fresh when it says it is ready: no scene has run in it
     // yet to tell a key of its own.
     if (message.kind == PageMessageKind::Ready) {
-        if (m_ready || !IsChannelKey(message.key)) return;
+        if (!Starting() || !IsChannelKey(message.key)) return;
         m_channelKey = message.key;
     } else if (m_channelKey.empty() || message.key != m_channelKey) {
         return;
     }
     switch (message.kind) {
-        case PageMessageKind::Ready:
-            m_ready = true;
-            StartHeartbeat();
-            if (m_loadPending) StartLoad();
+        case PageMessageKind::Ready: {
+            const bool loadWaits = m_life == PageLife::LoadWaitsForStart;
+            m_life = PageLife::Running;
+            m_watchdog.Start();
+            if (loadWaits) StartLoad();
             break;
+        }
         case PageMessageKind::Script:
             m_scriptRuns = true;
             break;
@@ -546,14 +397,14 @@ void PlayerPage::TraceFrameRate() {
 void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
     WebProcessWatch::Instance().Forget(this);
     // Ended on purpose: said once it is gone, where there is something to say.
-    if (m_endedByUs) {
-        if (std::exchange(m_noticeAfterEnd, false)) {
-            ShowNotice(m_error, "Save the scene again, or use File > Reload, to show it anew.");
+    if (m_life == PageLife::Ending || m_life == PageLife::Ended) {
+        if (std::exchange(m_life, PageLife::Ended) == PageLife::Ending) {
+            ShowNoticePage(m_view, m_error, "Save the scene again, or use File > Reload, to show it anew.");
         }
         return;
     }
-    m_dead = true;
-    m_loadPending = false;
+    m_life = PageLife::Died;
+    m_watchdog.Stop();
     m_state = LoadState::Failed;
     const std::optional<std::string> driverFailure =
         reason == WEBKIT_WEB_PROCESS_CRASHED ? WebProcessStderr::Instance().TakeDriverFailure() : std::nullopt;
@@ -575,7 +426,7 @@ void PlayerPage::OnProcessGone(WebKitWebProcessTerminationReason reason) {
         return;
     }
     Tell(m_problemReader.AboutScene(Severity::Error, m_error));
-    ShowNotice(m_error, "Use File > Reload to start it again.");
+    ShowNoticePage(m_view, m_error, "Use File > Reload to start it again.");
 }
 
 void PlayerPage::Tell(Problem problem) {
@@ -586,13 +437,6 @@ void PlayerPage::Tell(Problem problem) {
     }
     if (m_told.size() < kToldKept) m_told.push_back(problem);
     if (const std::shared_ptr<ProblemCourier> courier = m_problems.lock()) courier->Post(std::move(problem));
-}
-
-void PlayerPage::ShowNotice(const std::string& title, const std::string& text) {
-    const std::string html = "<!DOCTYPE html><meta charset='utf-8'><body style='font:14px sans-serif;padding:1.5em 2em;"
-                             "background:#f4f4f4;color:#202020'><h1 style='font-size:16px'>" +
-                             Escaped(title) + "</h1><p>" + Escaped(text) + "</p>";
-    webkit_web_view_load_html(m_view, html.c_str(), "pelorin://player/app/notice.html");
 }
 
 void PlayerPage::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
@@ -615,18 +459,6 @@ gboolean PlayerPage::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, g
 
 void PlayerPage::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
     static_cast<PlayerPage*>(self)->OnProcessGone(reason);
-}
-
-gboolean PlayerPage::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                    gpointer) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    // The page never leaves the player: links in a scene open nothing.
-    if (uri.starts_with("pelorin://player/app/")) return FALSE;
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
 }
 
 }  // namespace player

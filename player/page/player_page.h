@@ -4,10 +4,28 @@
 // page tells (ready, drawn, failed, printed, avatar saved) and knows which
 // files the running scene has read. A page outlives the control that shows
 // it: when the control goes, a healthy page waits for the next one.
+//
+// A page's life (PageLife), by what moves it on:
+//
+//   Starting ----------- ready -----------------------------> Running
+//   Starting ----------- Load ------> LoadWaitsForStart -- ready --> Running
+//                                     (the load starts as the page is ready)
+//   Starting, LoadWaitsForStart, Running:
+//        -- no answer within its bound, or over the memory limit --> Ending
+//        -- its web process ends by itself ----------------------> Died
+//        -- Retire ----------------------------------------------> Ended
+//   Ending -- its web process has gone (the notice shows) -------> Ended
+//   Ending -- Retire (no notice) --------------------------------> Ended
+//   Died, Ended: final. Died shows its notice at once.
+//
+// Ending, Ended and Died are Stopped(): no call reaches the page any more.
+// The load has its own state beside it (LoadState); a stopped page's load
+// has failed.
 
 #include "background_xml_check.h"
 #include "bridge_calls.h"
 #include "bridge_result.h"
+#include "page_watchdog.h"
 #include "page_message.h"
 #include "problem_courier.h"
 #include "problem_reading.h"
@@ -64,9 +82,11 @@ public:
     // is never shown again, so nothing a scene started lives on.
     void Retire();
     // Ready to show a scene: X_ITE is up and its web process alive.
-    bool Healthy() const { return m_ready && !m_dead; }
+    bool Healthy() const { return m_life == PageLife::Running; }
     // Its web process has ended, or been ended: it shows nothing any more.
-    bool Stopped() const { return m_dead; }
+    bool Stopped() const {
+        return m_life == PageLife::Ending || m_life == PageLife::Ended || m_life == PageLife::Died;
+    }
     // Has been given a scene to load: no longer fresh.
     bool Used() const { return m_loadNumber > 0; }
     // Called, at most once, when the graphics driver failed in the page's
@@ -92,10 +112,9 @@ public:
     void ReportProblemsTo(std::weak_ptr<ProblemCourier> courier) { m_problems = std::move(courier); }
 
     static constexpr std::chrono::milliseconds kCallBound{5000};
-    // How often a running page is asked whether it still answers, and how
-    // long it may take while a load is under way: X_ITE builds a large scene
-    // without pausing (a million triangles: over 10 s).
-    static constexpr std::chrono::milliseconds kHeartbeat{1000};
+    // How long a running page may take to answer while a load is under
+    // way: X_ITE builds a large scene without pausing (a million
+    // triangles: over 10 s).
     static constexpr std::chrono::milliseconds kLoadingBound{30000};
     // How long a call that lost its page waits to hear that the page's web
     // process has gone.
@@ -114,9 +133,7 @@ private:
     void OnMessage(const PageMessage& message);
     void TellPlaced(Severity severity, const PageMessage& message);
     void OnProcessGone(WebKitWebProcessTerminationReason reason);
-    void ShowNotice(const std::string& title, const std::string& text);
     void Tell(Problem problem);
-    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound);
     // What a page that did not answer within its bound was asked: whether
     // its scene is complete, or anything else (the heartbeat included).
     enum class Unanswered { Load, Call };
@@ -128,15 +145,11 @@ private:
     // at once, whatever the process is doing.
     void EndOverMemory();
     void EndWebProcess();
-    void StartHeartbeat();
-    void Beat();
     void TraceFrameRate();
 
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
     static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer self);
 
     WebKitWebView* m_view = nullptr;
     bool m_online;
@@ -147,11 +160,9 @@ private:
     LoadState m_state = LoadState::Shown;
     std::string m_error;
     std::string m_channelKey;  // what the page's own messages carry
-    bool m_ready = false;
-    bool m_dead = false;
-    bool m_loadPending = false;
-    bool m_endedByUs = false;
-    bool m_noticeAfterEnd = false;
+    enum class PageLife { Starting, LoadWaitsForStart, Running, Ending, Ended, Died };
+    bool Starting() const { return m_life == PageLife::Starting || m_life == PageLife::LoadWaitsForStart; }
+    PageLife m_life = PageLife::Starting;
     bool m_showsAgain = false;
     bool m_scriptRuns = false;  // a script of the scene has run since the page last answered
     std::function<void()> m_showAgain;
@@ -160,10 +171,7 @@ private:
     int m_loadNumber = 0;
     int m_openUpdates = 0;
     guint m_frameRateTimer = 0;
-    guint m_heartbeatTimer = 0;
-    std::optional<std::chrono::steady_clock::time_point> m_beatSent;  // unanswered since
-    // Until when the latest waiting call may take: the page may be busy on it.
-    std::optional<std::chrono::steady_clock::time_point> m_callAllowedUntil;
+    PageWatchdog m_watchdog;
     std::string m_userView;
     std::weak_ptr<ProblemCourier> m_problems;
     ProblemReader m_problemReader{{}};
