@@ -6,8 +6,8 @@
 // shown. One run of the previewer for each: each start of the player costs
 // seconds.
 
-#include "tests/player/running_previewer.h"
-#include "tests/player/screen_pixels.h"
+#include "tests/player/hosted/running_previewer.h"
+#include "tests/player/hosted/screen_pixels.h"
 
 #include <gtest/gtest.h>
 

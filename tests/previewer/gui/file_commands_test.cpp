@@ -6,7 +6,7 @@
 #include "file_commands.h"
 #include "recent_files.h"
 
-#include "tests/player_host/event_pump.h"
+#include "tests/player/hosted/event_pump.h"
 #include "tests/previewer/gui/frame_fixture.h"
 
 #include <wx/dnd.h>

@@ -5,7 +5,7 @@
 
 #include "previewer_settings.h"
 
-#include "tests/player_host/event_pump.h"
+#include "tests/player/hosted/event_pump.h"
 #include "tests/previewer/gui/frame_fixture.h"
 
 #include <wx/statusbr.h>

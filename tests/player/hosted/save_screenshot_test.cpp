@@ -6,7 +6,7 @@
 #include "window_placement.h"
 
 #include "platform/com/component_registration.h"
-#include "tests/player/screen_pixels.h"
+#include "tests/player/hosted/screen_pixels.h"
 #include "tests/previewer/gui/gui_test_app.h"
 #include "tests/support/runtime_sandbox.h"
 #include "tests/support/temp_dir.h"

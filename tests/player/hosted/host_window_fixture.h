@@ -2,8 +2,8 @@
 // A shown top-level window to put host windows in, with the recording
 // component registered. The window goes before the record is checked.
 
-#include "event_pump.h"
-#include "registered_component.h"
+#include "tests/player/hosted/event_pump.h"
+#include "recording_component/registered_component.h"
 
 #include <wx/frame.h>
 

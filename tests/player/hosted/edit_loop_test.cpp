@@ -3,7 +3,7 @@
 // previewer never crashes, never stays hung, keeps the navigated view and
 // shows the next good save.
 
-#include "running_previewer.h"
+#include "tests/player/hosted/running_previewer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -7,7 +7,7 @@
 #include "main_frame.h"
 
 #include "platform/com/component_registration.h"
-#include "tests/player_host/stdout_capture.h"
+#include "tests/player/hosted/stdout_capture.h"
 #include "tests/previewer/gui/gui_test_app.h"
 #include "tests/support/runtime_sandbox.h"
 #include "tests/support/temp_dir.h"

@@ -2,7 +2,7 @@
 // user who saved one file has it: the previewer shows them (a picture,
 // status 0) and says once per url field what it could not load.
 
-#include "tests/player/screen_pixels.h"
+#include "tests/player/hosted/screen_pixels.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // across File > Reload, the web process killed under it, every corpus file
 // opened. Runs on the display of the suite (xvfb-run).
 
-#include "running_previewer.h"
+#include "tests/player/hosted/running_previewer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,6 +1,6 @@
 // Registration of a component library in the hive and creation by ProgID.
 
-#include "registered_component.h"
+#include "recording_component/registered_component.h"
 
 #include "recording_component/recording_class.h"
 

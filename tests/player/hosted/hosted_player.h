@@ -3,7 +3,7 @@
 // process: what the previewer's view does, driven call by call, with the
 // screen read where the player draws.
 
-#include "screen_pixels.h"
+#include "tests/player/hosted/screen_pixels.h"
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/component_registration.h"

@@ -2,7 +2,7 @@
 // the scene, and each way that can fail.
 
 #include "host_view_fixture.h"
-#include "stdout_capture.h"
+#include "tests/player/hosted/stdout_capture.h"
 
 #include "recording_component/recording_class.h"
 

@@ -3,7 +3,7 @@
 // status 1; and as a checker: --check prints each scene's problems as
 // compilers write theirs. Runs on the display of the suite.
 
-#include "tests/player/screen_pixels.h"
+#include "tests/player/hosted/screen_pixels.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // Each method the previewer uses is called here through the raw method table
 // at the position the previewer relies on, and must reach that method.
 
-#include "registered_component.h"
+#include "recording_component/registered_component.h"
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/component_creation.h"

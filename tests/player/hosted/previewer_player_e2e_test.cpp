@@ -3,7 +3,7 @@
 // another program asks for, as the player sees them. Runs on the display of
 // the suite (xvfb-run).
 
-#include "expected_calls.h"
+#include "tests/player/recording_component/expected_calls.h"
 
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"

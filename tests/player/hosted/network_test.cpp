@@ -3,8 +3,8 @@
 // nothing a scene does reaches it and the author is told what was not
 // fetched; turned on, the scene's web addresses load.
 
-#include "tests/player/local_web_server.h"
-#include "tests/player/running_previewer.h"
+#include "local_web_server.h"
+#include "tests/player/hosted/running_previewer.h"
 
 #include <gtest/gtest.h>
 

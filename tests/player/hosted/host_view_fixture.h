@@ -3,7 +3,7 @@
 // registered as the player. The view goes (dropping its browser, as the
 // frame's teardown does) before the record is checked.
 
-#include "expected_calls.h"
+#include "recording_component/expected_calls.h"
 #include "host_window_fixture.h"
 
 #include "player_host_view.h"

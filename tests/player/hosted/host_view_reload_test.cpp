@@ -3,7 +3,7 @@
 // chain.
 
 #include "host_view_fixture.h"
-#include "stdout_capture.h"
+#include "tests/player/hosted/stdout_capture.h"
 
 #include <wx/timer.h>
 

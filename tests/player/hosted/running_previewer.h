@@ -3,7 +3,7 @@
 // starts it, its player's progress read from the player's trace lines, its
 // window driven and grabbed with xdotool and ImageMagick.
 
-#include "tests/player/screen_pixels.h"
+#include "tests/player/hosted/screen_pixels.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include "screenshot.h"
 
 #include "platform/com/component_registration.h"
-#include "tests/player/screen_pixels.h"
+#include "tests/player/hosted/screen_pixels.h"
 #include "tests/previewer/gui/gui_test_app.h"
 #include "tests/support/runtime_sandbox.h"
 #include "tests/support/temp_dir.h"

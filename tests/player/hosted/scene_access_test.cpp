@@ -3,7 +3,7 @@
 
 #include "hosted_player.h"
 
-#include "tests/player_host/stdout_capture.h"
+#include "tests/player/hosted/stdout_capture.h"
 
 #include <gtest/gtest.h>
 

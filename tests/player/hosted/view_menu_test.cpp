@@ -3,7 +3,7 @@
 // into the scene shows the same picture, the menu's commands reach the
 // scene. Each run has a display of its own.
 
-#include "running_previewer.h"
+#include "tests/player/hosted/running_previewer.h"
 
 #include <gtest/gtest.h>
 
