@@ -2,7 +2,6 @@
 
 #include "bridge_codec.h"
 #include "driver_fallback.h"
-#include "entity_check.h"
 #include "page_channel.h"
 #include "page_message.h"
 #include "page_view_setup.h"
@@ -10,7 +9,7 @@
 #include "problem_xml_check.h"
 #include "process_memory.h"
 #include "process_report.h"
-#include "regular_file.h"
+#include "scene_file_check.h"
 #include "view_memory.h"
 #include "web_context.h"
 #include "web_process_stderr.h"
@@ -21,8 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/types.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace player {
@@ -42,22 +41,6 @@ void Trace(const std::string& kind, const std::string& text) {
     if (!Tracing()) return;
     std::fprintf(stderr, "pelorin-player: %s%s%s\n", kind.c_str(), text.empty() ? "" : " ", text.c_str());
     std::fflush(stderr);
-}
-
-// Why a scene file cannot be read at all, before the page tries; "" when it can.
-std::string UnreadableReason(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) return error.message();
-    if (std::filesystem::is_directory(status)) return "It is a folder, not a scene file.";
-    if (!std::filesystem::is_regular_file(status)) return "It is not a regular file.";
-    if (std::filesystem::file_size(path, error) == 0 && !error) return "The file is empty.";
-    std::string why;
-    const int fd = OpenRegularFile(path, why);
-    if (fd < 0) return why;
-    std::string refusal = EntityRefusalOfFile(fd).value_or("");
-    ::close(fd);
-    return refusal;
 }
 
 // The page and X_ITE, found from where this library lies.
@@ -137,7 +120,7 @@ void PlayerPage::Load(const std::filesystem::path& path, int openUpdates) {
 
 void PlayerPage::StartLoad() {
     const std::string name = m_scenePath.filename().string();
-    const std::string unreadable = UnreadableReason(m_scenePath);
+    const std::string unreadable = WhySceneFileIsUnreadable(m_scenePath);
     const auto settle = SettleLoad(m_loadNumber);
     if (!unreadable.empty()) {
         Tell(m_problemReader.AboutScene(Severity::Error, unreadable));
