@@ -16,7 +16,8 @@ cairo_surface_t* PlayerPage::TakeSnapshot(std::chrono::milliseconds bound) {
     auto* picture = new std::shared_ptr<Picture>(std::make_shared<Picture>());
     const std::shared_ptr<Picture> mine = *picture;
     webkit_web_view_get_snapshot(
-        m_view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+        m_view, WEBKIT_SNAPSHOT_REGION_VISIBLE,
+        m_seeThrough ? WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND : WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer data) {
             const std::unique_ptr<std::shared_ptr<Picture>> picture(static_cast<std::shared_ptr<Picture>*>(data));
             cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
@@ -32,6 +33,12 @@ cairo_surface_t* PlayerPage::TakeSnapshot(std::chrono::milliseconds bound) {
     cairo_surface_t* surface = mine->surface;
     mine->surface = nullptr;
     return surface;
+}
+
+void PlayerPage::ShowThroughBackground() {
+    m_seeThrough = true;
+    const GdkRGBA none{0, 0, 0, 0};
+    webkit_web_view_set_background_color(m_view, &none);
 }
 
 }  // namespace player

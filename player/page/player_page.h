@@ -78,6 +78,9 @@ public:
     // What the page shows now, as drawn on the screen, WebGL included; null
     // when no picture came within `bound`. The caller destroys it.
     cairo_surface_t* TakeSnapshot(std::chrono::milliseconds bound);
+    // From now on the web view has no colour of its own behind the page, and
+    // its pictures keep what the page leaves transparent.
+    void ShowThroughBackground();
     // Ends the page's web process for good: a page that has shown a scene
     // is never shown again, so nothing a scene started lives on.
     void Retire();
@@ -163,6 +166,7 @@ private:
     enum class PageLife { Starting, LoadWaitsForStart, Running, Ending, Ended, Died };
     bool Starting() const { return m_life == PageLife::Starting || m_life == PageLife::LoadWaitsForStart; }
     PageLife m_life = PageLife::Starting;
+    bool m_seeThrough = false;  // its pictures keep what the page leaves transparent
     bool m_showsAgain = false;
     bool m_scriptRuns = false;  // a script of the scene has run since the page last answered
     std::function<void()> m_showAgain;

@@ -13,7 +13,7 @@
 
 namespace player {
 
-class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DProblems, IX3DNetwork, PlayerViews> {
+class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DCapture, IX3DProblems, IX3DNetwork, PlayerViews> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -38,6 +38,8 @@ public:
     // IX3DSnapshot, in player_snapshot.cpp.
     com::HRESULT WaitUntilComplete(LONG milliseconds, BSTR* message) override;
     com::HRESULT SavePng(LPCOLESTR path, LONG milliseconds, LONG* width, LONG* height, BSTR* message) override;
+    // IX3DCapture, in player_snapshot.cpp.
+    com::HRESULT LeaveOutBackground(LONG milliseconds, BSTR* message) override;
 
     // IX3DProblems, in browser_problems.cpp.
     com::HRESULT SetProblemSink(IX3DProblemSink* sink) override;

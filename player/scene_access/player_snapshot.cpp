@@ -104,4 +104,14 @@ com::HRESULT PlayerBrowser::SavePng(LPCOLESTR path, LONG milliseconds, LONG* wid
     return Outcome(error.empty() ? com::S_OK : com::E_FAIL, error, message);
 }
 
+com::HRESULT PlayerBrowser::LeaveOutBackground(LONG milliseconds, BSTR* message) {
+    const SelfReference hold(*this);
+    const std::shared_ptr<PlayerPage> page = m_session->page;
+    if (!page) return Outcome(com::E_FAIL, "The player instance is gone.", message);
+    // The web view's own colour first: the page's next frame shows through.
+    page->ShowThroughBackground();
+    const BridgeResult answer = CallPage(m_session, "leaveOutBackground", {}, Bound(milliseconds));
+    return Outcome(answer.ok ? com::S_OK : com::E_FAIL, answer.error, message);
+}
+
 }  // namespace player

@@ -1320,6 +1320,28 @@
       return eventsProcessed();
    }
 
+   // A picture with no background: a background of the page's own, fully
+   // transparent, is bound over the scene's, and the page behind the canvas
+   // lets the web view's transparency through.
+   async function leaveOutBackground ()
+   {
+      const scene = browser.currentScene;
+      const none = scene.createNode("Background");
+
+      none.transparency = 1;
+      scene.addRootNode(none);
+      none.set_bind = true;
+
+      for (const element of [document.documentElement, document.body])
+         element.style.background = "transparent";
+
+      // X_ITE's own frames, the bind's and one drawn with it, then the page's.
+      await browser.nextFrame();
+      await browser.nextFrame();
+      await afterDrawn();
+      return "";
+   }
+
    // The scene's time stops: its time sensors, scripts and movies stand
    // still, while the browser goes on drawing and the user on moving.
    function setPaused (paused)
@@ -1497,6 +1519,7 @@
       setHeadlight,
       paused: () => browser.currentScene.isLive() ? "0" : "1",
       setPaused,
+      leaveOutBackground,
       userViewpoint,
       release: id => { handles.delete(id); return ""; },
       // For tests: what the page still holds for the component.

@@ -97,6 +97,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             parsed.check = true;
             continue;
         }
+        if (name == "--transparent") {
+            if (equals != std::string::npos) return Refused("--transparent takes no value");
+            parsed.transparent = true;
+            continue;
+        }
         if (name == "--help" || name == "--version") {
             if (equals != std::string::npos) return Refused(name + " takes no value");
             // The first of them wins, as nothing else is done.
@@ -157,8 +162,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parsed.scenePath = scenes.empty() ? std::string() : scenes.front();
     if (parsed.action != CommandLine::Action::Run) return parsed;
     if (toleranceAsked && parsed.comparePath.empty()) return Refused("--tolerance goes with --compare");
-    if (!parsed.comparePath.empty() && (!screenshotAsked || thumbnailScene)) {
-        return Refused("--compare goes with --screenshot");
+    for (const auto& [asked, option] : {std::pair{!parsed.comparePath.empty(), "--compare"},
+                                        std::pair{parsed.transparent, "--transparent"}}) {
+        if (asked && (!screenshotAsked || thumbnailScene)) return Refused(std::string(option) + " goes with --screenshot");
     }
     if (thumbnailScene) {
         if (!scenes.empty() || parsed.check || screenshotAsked || parsed.geometry || !parsed.viewpoint.empty() ||
@@ -195,6 +201,7 @@ std::string UsageText() {
            "                         (800x600 unless --geometry says otherwise)\n"
            "  --timeout SECONDS      give a screenshot, or each scene's check, up after this long\n"
            "                         (default 30)\n"
+           "  --transparent          with --screenshot: leave the background out, transparent\n"
            "  --compare REF.png      with --screenshot: compare the picture with REF.png, print\n"
            "                         the share of pixels that differ, in per cent, and write\n"
            "                         the differing pixels in red to OUT.diff.png\n"

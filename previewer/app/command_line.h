@@ -50,6 +50,9 @@ struct CommandLine {
     // With --compare REF.png: the screenshot compared with REF, its
     // difference in per cent of the pixels at most `tolerance` for status 0.
     std::string comparePath;
+    // With --transparent: the picture without the scene's background, its
+    // place fully transparent.
+    bool transparent = false;
     double tolerance = 0.0;
     std::string refusal;  // with Action::Refused: what is wrong, for the author
 };

@@ -37,6 +37,18 @@ std::string TakeText(com::BSTR& text) {
 
 com::LONG Milliseconds(std::chrono::milliseconds duration) { return static_cast<com::LONG>(duration.count()); }
 
+com::HRESULT LeaveOutBackground(const CBrowserHolder::Call& call, std::chrono::milliseconds bound, std::string& reason) {
+    const com::ComPtr<player::IX3DCapture> capture = call.As<player::IX3DCapture>();
+    if (!capture) {
+        reason = "the player cannot leave the background out";
+        return com::E_NOINTERFACE;
+    }
+    com::BSTR message = nullptr;
+    const com::HRESULT left = capture->LeaveOutBackground(Milliseconds(bound), &message);
+    reason = TakeText(message);
+    return left;
+}
+
 }  // namespace
 
 std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std::chrono::milliseconds bound) {
@@ -131,6 +143,9 @@ void CScreenshotRun::Take() {
                 viewpointRefusal = BindViewpointNamed(m_frame.m_wndView, m_commandLine.viewpoint);
                 // The view from there drawn.
                 if (!m_ended && viewpointRefusal.empty()) snapshot->WaitUntilComplete(Milliseconds(Left()), nullptr);
+            }
+            if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty() && m_commandLine.transparent) {
+                complete = LeaveOutBackground(call, Left(), reason);
             }
             if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) {
                 // Looked at again: the file may have changed while the scene loaded.

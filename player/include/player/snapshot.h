@@ -25,4 +25,16 @@ struct IX3DSnapshot : com::IUnknown {
     virtual HRESULT SavePng(LPCOLESTR path, LONG milliseconds, LONG* width, LONG* height, BSTR* message) = 0;
 };
 
+// How the scene is drawn for pictures rather than for the user, reached as
+// IX3DSnapshot is; a player without it takes pictures only as shown.
+struct IX3DCapture : com::IUnknown {
+    static constexpr IID kIid{0x53927285, 0xF09F, 0x4B27, {0xB3, 0xA1, 0x8C, 0x43, 0x3A, 0x7B, 0x54, 0x07}};
+
+    // 1: the scene shown now drawn without its background, taking at most
+    // `milliseconds`: what was background is fully transparent in the
+    // pictures SavePng writes from then on, until another scene is shown.
+    // E_FAIL with the reason in `message` (when not null).
+    virtual HRESULT LeaveOutBackground(LONG milliseconds, BSTR* message) = 0;
+};
+
 }  // namespace player

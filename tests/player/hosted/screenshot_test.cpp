@@ -192,6 +192,40 @@ TEST_F(Screenshot, CompareHoldsTheSceneAgainstAReference) {
     EXPECT_EQ(overwrites.status, 2);
 }
 
+// The alpha of the PNG's pixel at (x, y); -1 when it cannot be read.
+int PngAlpha(const std::string& png, int x, int y) {
+    const std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string rgba = RunProgram({"convert", png, "-crop", crop, "-depth", "8", "rgba:-"}).out;
+    return rgba.size() == 4 ? static_cast<unsigned char>(rgba[3]) : -1;
+}
+
+// --transparent leaves out the scene's bound background (blue here), and the
+// player's own black where the scene has none.
+TEST_F(Screenshot, TransparentLeavesTheBackgroundOut) {
+    std::string bare = ReadFile((kFixtures / "box_on_blue.x3d").string());
+    const std::string blue = "<Background skyColor=\"0 0 1\"/>";
+    bare.erase(bare.find(blue), blue.size());
+    WriteFile(Out("box.x3d"), bare);
+    for (const std::string& scene : {(kFixtures / "box_on_blue.x3d").string(), Out("box.x3d")}) {
+        SCOPED_TRACE(scene);
+        const std::string png = Out("transparent " + fs::path(scene).filename().string() + ".png");
+        const Finished run = Run({"--transparent", "--geometry", "200x150", "--screenshot", png, scene});
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{199, 0}, std::pair{0, 149}, std::pair{199, 149}}) {
+            EXPECT_EQ(PngAlpha(png, x, y), 0) << x << "," << y;
+        }
+        EXPECT_EQ(PngAlpha(png, 100, 75), 255);
+        EXPECT_TRUE(Looks(PngPixel(png, 100, 75), kRed)) << PngPixel(png, 100, 75);
+    }
+    fs::create_directories(kArtifacts);
+    fs::copy_file(Out("transparent box_on_blue.x3d.png"), kArtifacts / "screenshot-transparent.png",
+                  fs::copy_options::overwrite_existing);
+    // Without it the same picture is opaque everywhere.
+    const std::string opaque = Out("opaque.png");
+    ASSERT_EQ(Run({"--geometry", "200x150", "--screenshot", opaque, (kFixtures / "box_on_blue.x3d").string()}).status, 0);
+    EXPECT_EQ(PngAlpha(opaque, 0, 0), 255);
+}
+
 TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
     WriteFile(Out("broken.x3d"), "<X3D><Scene><Shape>");
     const struct {

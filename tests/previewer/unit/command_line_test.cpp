@@ -84,6 +84,8 @@ TEST(PreviewerCommandLine, CompareTakesAReferenceAndAPercentage) {
     EXPECT_EQ(exact.action, Action::Run) << exact.refusal;
     EXPECT_EQ(exact.comparePath, "r.png");
     EXPECT_EQ(exact.tolerance, 0.0);
+    EXPECT_FALSE(exact.transparent);
+    EXPECT_TRUE(ParseCommandLine({"pelorinpr", "--screenshot", "o.png", "--transparent", "a.x3d"}).transparent);
     const struct {
         const char* tolerance;
         std::optional<double> percent;
@@ -149,6 +151,8 @@ TEST(PreviewerCommandLine, RefusedWithTheReason) {
         {{"pelorinpr", "--compare", "r.png", "--thumbnail", "128", "a.x3d", "o.png"}, "--compare goes with --screenshot"},
         {{"pelorinpr", "--tolerance", "1", "--screenshot", "o.png", "a.x3d"}, "--tolerance goes with --compare"},
         {{"pelorinpr", "--compare=", "--screenshot", "o.png", "a.x3d"}, "--compare needs a value"},
+        {{"pelorinpr", "--transparent", "a.x3d"}, "--transparent goes with --screenshot"},
+        {{"pelorinpr", "--transparent=1", "--screenshot", "o.png", "a.x3d"}, "--transparent takes no value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
