@@ -116,10 +116,13 @@ inline constexpr BridgeCall kPaused{"paused", kWaits, {}, Flag};
 inline constexpr BridgeCall kSetPaused{"setPaused", kWaits, {Flag}, None};
 inline constexpr BridgeCall kUserViewpoint{"userViewpoint", kWaits, {}, View};
 
+// Pictures.
+inline constexpr BridgeCall kLeaveOutBackground{"leaveOutBackground", kWaits, {}, None};
+
 }  // namespace bridge
 
 // The table: every call above, once.
-inline constexpr std::array<const BridgeCall*, 58> kBridgeCalls{
+inline constexpr std::array<const BridgeCall*, 59> kBridgeCalls{
     &bridge::kName, &bridge::kVersion, &bridge::kSpeed, &bridge::kFrameRate, &bridge::kDescription,
     &bridge::kSetDescription, &bridge::kPrint, &bridge::kBeginUpdate, &bridge::kEndUpdate,
     &bridge::kFirstViewpoint, &bridge::kNextViewpoint, &bridge::kLoad, &bridge::kNotice, &bridge::kComplete,
@@ -133,7 +136,7 @@ inline constexpr std::array<const BridgeCall*, 58> kBridgeCalls{
     &bridge::kLastViewpointOfAll, &bridge::kPreviousViewpointOfAll, &bridge::kNextViewpointOfAll,
     &bridge::kAuthoredView, &bridge::kShowAll, &bridge::kStraightenHorizon, &bridge::kNavigationTypes,
     &bridge::kNavigationType, &bridge::kSetNavigationType, &bridge::kHeadlight, &bridge::kSetHeadlight,
-    &bridge::kPaused, &bridge::kSetPaused, &bridge::kUserViewpoint,
+    &bridge::kPaused, &bridge::kSetPaused, &bridge::kUserViewpoint, &bridge::kLeaveOutBackground,
 };
 
 }  // namespace player

@@ -110,7 +110,7 @@ com::HRESULT PlayerBrowser::LeaveOutBackground(LONG milliseconds, BSTR* message)
     if (!page) return Outcome(com::E_FAIL, "The player instance is gone.", message);
     // The web view's own colour first: the page's next frame shows through.
     page->ShowThroughBackground();
-    const BridgeResult answer = CallPage(m_session, "leaveOutBackground", {}, Bound(milliseconds));
+    const BridgeResult answer = CallPage(m_session, bridge::kLeaveOutBackground, {}, Bound(milliseconds));
     return Outcome(answer.ok ? com::S_OK : com::E_FAIL, answer.error, message);
 }
 
