@@ -40,6 +40,7 @@ public:
     com::HRESULT SavePng(LPCOLESTR path, LONG milliseconds, LONG* width, LONG* height, BSTR* message) override;
     // IX3DCapture, in player_snapshot.cpp.
     com::HRESULT LeaveOutBackground(LONG milliseconds, BSTR* message) override;
+    com::HRESULT SetSamples(LONG samples, LONG milliseconds, BSTR* message) override;
 
     // IX3DProblems, in browser_problems.cpp.
     com::HRESULT SetProblemSink(IX3DProblemSink* sink) override;

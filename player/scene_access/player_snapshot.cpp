@@ -114,4 +114,12 @@ com::HRESULT PlayerBrowser::LeaveOutBackground(LONG milliseconds, BSTR* message)
     return Outcome(answer.ok ? com::S_OK : com::E_FAIL, answer.error, message);
 }
 
+com::HRESULT PlayerBrowser::SetSamples(LONG samples, LONG milliseconds, BSTR* message) {
+    const SelfReference hold(*this);
+    if (samples < 1) return Outcome(com::E_INVALIDARG, "at least one sample per pixel", message);
+    const BridgeResult answer =
+        CallPage(m_session, bridge::kSetSamples, {std::to_string(samples)}, Bound(milliseconds));
+    return Outcome(answer.ok ? com::S_OK : com::E_FAIL, answer.error, message);
+}
+
 }  // namespace player

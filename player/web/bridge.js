@@ -1342,6 +1342,17 @@
       return "";
    }
 
+   // Smoother edges for pictures: X_ITE's multisampling, which the page
+   // keeps off for the user's frame rate.
+   async function setSamples (samples)
+   {
+      browser.setBrowserOption("Multisampling", Number(samples) > 1 ? Number(samples) : 0);
+      await browser.nextFrame();
+      await browser.nextFrame();
+      await afterDrawn();
+      return "";
+   }
+
    // The scene's time stops: its time sensors, scripts and movies stand
    // still, while the browser goes on drawing and the user on moving.
    function setPaused (paused)
@@ -1520,6 +1531,7 @@
       paused: () => browser.currentScene.isLive() ? "0" : "1",
       setPaused,
       leaveOutBackground,
+      setSamples,
       userViewpoint,
       release: id => { handles.delete(id); return ""; },
       // For tests: what the page still holds for the component.

@@ -13,6 +13,8 @@ namespace {
 // Far beyond any screen, and small enough that a picture of it fits in memory.
 constexpr int kMaxViewSide = 16384;
 constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
+// More than graphics offer today; the player takes what they do.
+constexpr int kMostSamples = 16;
 // Wide enough for the window with any theme; smaller thumbnails are drawn
 // this wide and scaled down, which smooths their edges as well.
 constexpr int kNarrowestThumbnailView = 256;
@@ -128,7 +130,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         if (name != "--geometry" && name != "--viewpoint" && name != "--screenshot" && name != "--timeout" &&
-            name != "--compare" && name != "--tolerance") {
+            name != "--compare" && name != "--tolerance" && name != "--antialias") {
             return Refused("unknown option " + name);
         }
         std::string value;
@@ -146,6 +148,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             const std::optional<int> seconds = WholeNumber(value, 1, kMaxTimeoutSeconds);
             if (!seconds) return Refused("--timeout wants whole seconds from 1 up, not \"" + value + "\"");
             parsed.timeoutSeconds = *seconds;
+        } else if (name == "--antialias") {
+            const std::optional<int> samples = WholeNumber(value, 1, kMostSamples);
+            if (!samples) {
+                return Refused("--antialias wants samples per pixel from 1 to " + std::to_string(kMostSamples) +
+                               ", not \"" + value + "\"");
+            }
+            parsed.samples = *samples;
         } else if (name == "--tolerance") {
             const std::optional<double> percent = Percentage(value);
             if (!percent) return Refused("--tolerance wants a percentage from 0 to 100, not \"" + value + "\"");
@@ -163,7 +172,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (parsed.action != CommandLine::Action::Run) return parsed;
     if (toleranceAsked && parsed.comparePath.empty()) return Refused("--tolerance goes with --compare");
     for (const auto& [asked, option] : {std::pair{!parsed.comparePath.empty(), "--compare"},
-                                        std::pair{parsed.transparent, "--transparent"}}) {
+                                        std::pair{parsed.transparent, "--transparent"},
+                                        std::pair{parsed.samples > 0, "--antialias"}}) {
         if (asked && (!screenshotAsked || thumbnailScene)) return Refused(std::string(option) + " goes with --screenshot");
     }
     if (thumbnailScene) {
@@ -202,6 +212,7 @@ std::string UsageText() {
            "  --timeout SECONDS      give a screenshot, or each scene's check, up after this long\n"
            "                         (default 30)\n"
            "  --transparent          with --screenshot: leave the background out, transparent\n"
+           "  --antialias N          with --screenshot: N samples per pixel, for smooth edges\n"
            "  --compare REF.png      with --screenshot: compare the picture with REF.png, print\n"
            "                         the share of pixels that differ, in per cent, and write\n"
            "                         the differing pixels in red to OUT.diff.png\n"

@@ -53,6 +53,9 @@ struct CommandLine {
     // With --transparent: the picture without the scene's background, its
     // place fully transparent.
     bool transparent = false;
+    // With --antialias N: samples per pixel, more than one for smooth edges;
+    // 0 when not asked.
+    int samples = 0;
     double tolerance = 0.0;
     std::string refusal;  // with Action::Refused: what is wrong, for the author
 };

@@ -37,16 +37,24 @@ std::string TakeText(com::BSTR& text) {
 
 com::LONG Milliseconds(std::chrono::milliseconds duration) { return static_cast<com::LONG>(duration.count()); }
 
-com::HRESULT LeaveOutBackground(const CBrowserHolder::Call& call, std::chrono::milliseconds bound, std::string& reason) {
+// The scene drawn as --transparent and --antialias ask, before the picture.
+com::HRESULT DrawForThePicture(const CBrowserHolder::Call& call, const CommandLine& commandLine,
+                               std::chrono::milliseconds bound, std::string& reason) {
     const com::ComPtr<player::IX3DCapture> capture = call.As<player::IX3DCapture>();
     if (!capture) {
-        reason = "the player cannot leave the background out";
+        reason = "the player cannot draw the background out or edges smoothed";
         return com::E_NOINTERFACE;
     }
     com::BSTR message = nullptr;
-    const com::HRESULT left = capture->LeaveOutBackground(Milliseconds(bound), &message);
+    com::HRESULT drawn = com::S_OK;
+    if (commandLine.samples > 0) drawn = capture->SetSamples(commandLine.samples, Milliseconds(bound), &message);
+    if (com::SUCCEEDED(drawn) && commandLine.transparent) {
+        com::SysFreeString(message);
+        message = nullptr;
+        drawn = capture->LeaveOutBackground(Milliseconds(bound), &message);
+    }
     reason = TakeText(message);
-    return left;
+    return drawn;
 }
 
 }  // namespace
@@ -144,8 +152,9 @@ void CScreenshotRun::Take() {
                 // The view from there drawn.
                 if (!m_ended && viewpointRefusal.empty()) snapshot->WaitUntilComplete(Milliseconds(Left()), nullptr);
             }
-            if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty() && m_commandLine.transparent) {
-                complete = LeaveOutBackground(call, Left(), reason);
+            if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty() &&
+                (m_commandLine.transparent || m_commandLine.samples > 0)) {
+                complete = DrawForThePicture(call, m_commandLine, Left(), reason);
             }
             if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) {
                 // Looked at again: the file may have changed while the scene loaded.

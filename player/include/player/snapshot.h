@@ -35,6 +35,11 @@ struct IX3DCapture : com::IUnknown {
     // pictures SavePng writes from then on, until another scene is shown.
     // E_FAIL with the reason in `message` (when not null).
     virtual HRESULT LeaveOutBackground(LONG milliseconds, BSTR* message) = 0;
+    // 2: the scene shown now drawn with `samples` samples per pixel (1 for
+    // one, as shown to the user; at most what the graphics offer), taking at
+    // most `milliseconds`, until another scene is shown. E_FAIL with the
+    // reason in `message` (when not null).
+    virtual HRESULT SetSamples(LONG samples, LONG milliseconds, BSTR* message) = 0;
 };
 
 }  // namespace player

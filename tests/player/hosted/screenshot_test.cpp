@@ -226,6 +226,43 @@ TEST_F(Screenshot, TransparentLeavesTheBackgroundOut) {
     EXPECT_EQ(PngAlpha(opaque, 0, 0), 255);
 }
 
+// The pixels of a PNG that are neither the red box nor the blue background
+// but a blend of them, as smoothed edges are.
+int BlendedPixels(const std::string& png) {
+    const std::string rgb = RunProgram({"convert", png, "-depth", "8", "rgb:-"}).out;
+    int blended = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const int red = static_cast<unsigned char>(rgb[i]);
+        const int blue = static_cast<unsigned char>(rgb[i + 2]);
+        blended += red > 40 && red < 215 && blue > 40 && blue < 215;
+    }
+    return blended;
+}
+
+// --antialias: the edges of a box turned against the view, hard without it,
+// smoothed with it.
+TEST_F(Screenshot, AntialiasSmoothsEdges) {
+    std::string turned = ReadFile((kFixtures / "box_on_blue.x3d").string());
+    const std::string mover = "<Transform DEF=\"Mover\">";
+    turned.replace(turned.find(mover), mover.size(), "<Transform rotation=\"0 0 1 0.4\">");
+    WriteFile(Out("turned.x3d"), turned);
+    const auto blended = [&](const std::vector<std::string>& options, const std::string& png) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"--geometry", "200x150", "--screenshot", Out(png), Out("turned.x3d")});
+        const Finished run = Run(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return BlendedPixels(Out(png));
+    };
+    const int hard = blended({}, "hard.png");
+    const int smooth = blended({"--antialias", "4"}, "smooth.png");
+    EXPECT_LT(hard, 10);
+    // The box's four edges, some 60 pixels each, have a blended pixel on most rows.
+    EXPECT_GT(smooth, 100);
+    EXPECT_GT(smooth, hard * 5);
+    fs::create_directories(kArtifacts);
+    fs::copy_file(Out("smooth.png"), kArtifacts / "screenshot-antialias-4.png", fs::copy_options::overwrite_existing);
+}
+
 TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
     WriteFile(Out("broken.x3d"), "<X3D><Scene><Shape>");
     const struct {

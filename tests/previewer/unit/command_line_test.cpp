@@ -85,6 +85,8 @@ TEST(PreviewerCommandLine, CompareTakesAReferenceAndAPercentage) {
     EXPECT_EQ(exact.comparePath, "r.png");
     EXPECT_EQ(exact.tolerance, 0.0);
     EXPECT_FALSE(exact.transparent);
+    EXPECT_EQ(exact.samples, 0);
+    EXPECT_EQ(ParseCommandLine({"pelorinpr", "--screenshot", "o.png", "--antialias=8", "a.x3d"}).samples, 8);
     EXPECT_TRUE(ParseCommandLine({"pelorinpr", "--screenshot", "o.png", "--transparent", "a.x3d"}).transparent);
     const struct {
         const char* tolerance;
@@ -152,6 +154,11 @@ TEST(PreviewerCommandLine, RefusedWithTheReason) {
         {{"pelorinpr", "--tolerance", "1", "--screenshot", "o.png", "a.x3d"}, "--tolerance goes with --compare"},
         {{"pelorinpr", "--compare=", "--screenshot", "o.png", "a.x3d"}, "--compare needs a value"},
         {{"pelorinpr", "--transparent", "a.x3d"}, "--transparent goes with --screenshot"},
+        {{"pelorinpr", "--antialias", "4", "a.x3d"}, "--antialias goes with --screenshot"},
+        {{"pelorinpr", "--antialias", "0", "--screenshot", "o.png", "a.x3d"},
+         "--antialias wants samples per pixel from 1 to 16, not \"0\""},
+        {{"pelorinpr", "--antialias=17", "--screenshot", "o.png", "a.x3d"},
+         "--antialias wants samples per pixel from 1 to 16, not \"17\""},
         {{"pelorinpr", "--transparent=1", "--screenshot", "o.png", "a.x3d"}, "--transparent takes no value"},
     };
     for (const auto& c : cases) {
