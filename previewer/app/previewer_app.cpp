@@ -10,6 +10,7 @@
 #include "string_table.h"
 #include "screenshot.h"
 #include "screenshot_target.h"
+#include "settings_store.h"
 #include "standard_error.h"
 #include "start_viewpoint.h"
 #include "thumbnail.h"
@@ -73,6 +74,7 @@ bool CPreviewerApp::InitInstance() {
         m_checkRun = std::make_unique<CCheckRun>(commandLine, [this](int status) { m_exitStatus = status; });
         return true;
     }
+    if (!commandLine.screenshotPath.empty()) KeepSettingsAsTheyAre();
     auto* frame = new CMainFrame;
     SetTopWindow(frame);
     if (!frame->LoadFrame()) {

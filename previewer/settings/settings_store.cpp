@@ -51,6 +51,8 @@ std::string KeyPath(Key key) {
     return key == Key::RecentFileList ? previewer + "\\Recent File List" : previewer;
 }
 
+bool g_settingsKept = false;
+
 std::string ValueName(const SettingValue& value, std::size_t index) {
     std::string name(value.name);
     if (value.setting == Setting::RecentFile) name += std::to_string(index + 1);
@@ -69,16 +71,20 @@ std::optional<std::string> ReadSetting(Setting setting, std::size_t index) {
 }
 
 bool WriteSetting(Setting setting, std::string_view text, std::size_t index) {
+    if (g_settingsKept) return true;
     const SettingValue& value = ValueOf(setting);
     const auto key = platform::HiveKey::Create(platform::HiveRoot::LocalMachine, KeyPath(value.key));
     return key && key->SetValue(ValueName(value, index), std::string(text) + '\0');
 }
 
 void DeleteSetting(Setting setting, std::size_t index) {
+    if (g_settingsKept) return;
     const SettingValue& value = ValueOf(setting);
     if (const auto key = platform::HiveKey::Open(platform::HiveRoot::LocalMachine, KeyPath(value.key))) {
         key->DeleteValue(ValueName(value, index));
     }
 }
+
+void KeepSettingsAsTheyAre() { g_settingsKept = true; }
 
 }  // namespace pelorinpr

@@ -26,4 +26,10 @@ std::optional<std::string> ReadSetting(Setting setting, std::size_t index = 0);
 bool WriteSetting(Setting setting, std::string_view text, std::size_t index = 0);
 void DeleteSetting(Setting setting, std::size_t index = 0);
 
+// From now on, for the rest of the run, settings are read but never written
+// or deleted: a picture taken for a file manager or a build changes nothing
+// the user keeps (recent files, the scene an external reload shows). Writes
+// then do nothing and count as done.
+void KeepSettingsAsTheyAre();
+
 }  // namespace pelorinpr

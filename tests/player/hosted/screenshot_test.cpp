@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -261,6 +262,38 @@ TEST_F(Screenshot, AntialiasSmoothsEdges) {
     EXPECT_GT(smooth, hard * 5);
     fs::create_directories(kArtifacts);
     fs::copy_file(Out("smooth.png"), kArtifacts / "screenshot-antialias-4.png", fs::copy_options::overwrite_existing);
+}
+
+// Every file of the settings hive with its bytes.
+std::map<std::string, std::string> HiveFiles(const fs::path& hive) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(hive)) {
+        if (entry.is_regular_file()) files[entry.path().lexically_relative(hive).string()] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+// A picture for a file manager or a build changes none of the user's
+// settings: the recent files stay, a missing one among them, and so does
+// the scene an external reload would show.
+TEST_F(Screenshot, PicturesLeaveTheUsersSettingsAsTheyWere) {
+    const std::string recent = "HKLM\\Software\\PelorinPr\\Pelorin Player\\Settings\\Recent File List";
+    for (const auto& [name, file] : {std::pair{"File1", Out("gone.x3d")}, std::pair{"File2", Out("kept.x3d")}}) {
+        ASSERT_EQ(RunProgram({HIVECTL_PATH, "set", recent, name, file}, m_env).status, 0);
+    }
+    const std::map<std::string, std::string> before = HiveFiles(m_dir / "hive");
+    ASSERT_GT(before.size(), 2U);
+    const std::string scene = (kFixtures / "box_on_blue.x3d").string();
+    const std::vector<std::vector<std::string>> runs{
+        {"--thumbnail", "128", scene, Out("thumbnail.png")},
+        {"--geometry", "200x150", "--screenshot", Out("picture.png"), scene},
+    };
+    for (const auto& arguments : runs) {
+        SCOPED_TRACE(arguments.front());
+        const Finished run = Run(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(HiveFiles(m_dir / "hive"), before);
+    }
 }
 
 TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
