@@ -1,0 +1,263 @@
+// Every place the page reaches into X_ITE past its scene access API: its
+// nodes' own fields, which its API has no call for, and the few of its
+// methods the page wraps. Each says why. Nothing else in the page names
+// X_ITE's insides, so an X_ITE update is checked here.
+
+// ----- Fields of X_ITE's nodes and browser. The browser hands out its
+// bound nodes as X_ITE's own nodes, not through the scene access API, and
+// those keep their field values in fields of their own. -----
+
+// The browser offers no call to choose the viewer; its own menu sets this.
+export const setViewer = (browser, type) => { browser._viewer = type; };
+
+export const descriptionOf = viewpoint => viewpoint._description.getValue();
+
+export const availableViewers = navigationInfo => Array.from(navigationInfo._availableViewers, String);
+
+export const headlightOf = navigationInfo => navigationInfo._headlight.getValue();
+
+export const setHeadlightOf = (navigationInfo, on) => { navigationInfo._headlight = on; };
+
+// A url node's addresses, as they are written.
+export const urlsOf = node => Array.from(node._url ?? [], String);
+
+// X_ITE binds with the scene's own transition: `action` runs with a teleport
+// in its place, so the viewer stands at the viewpoint at once.
+export async function withTeleport (X3D, navigationInfo, action)
+{
+   const transitionType = navigationInfo._transitionType.copy();
+
+   navigationInfo._transitionType = new X3D.MFString("TELEPORT");
+
+   try
+   {
+      return await action();
+   }
+   finally
+   {
+      navigationInfo._transitionType = transitionType;
+   }
+}
+
+// The hidden loading spinner animates for ever: a whole core on a static
+// scene. X_ITE has no option for it; the player shows its own messages.
+export function stillSpinner (canvas)
+{
+   for (const spinner of canvas.shadowRoot ?.querySelectorAll(".x_ite-private-spinner") ?? [])
+      spinner.style.animation = "none";
+}
+
+// ----- X_ITE's methods the page wraps. -----
+
+// Script output is the player's console output, a line per call: `told`
+// gets the line and a function that has X_ITE write it to its console.
+export function hookPrint (browser, told)
+{
+   for (const name of ["print", "println"])
+   {
+      const original = browser[name].bind(browser);
+
+      browser[name] = (...args) => told(args.map(String).join(" ") + "\n", () => original(...args));
+   }
+}
+
+// The world a script's Browser.loadURL asks for is the load going on:
+// `around` gets its arguments and X_ITE's own loadURL.
+export function hookLoadURL (browser, around)
+{
+   const loadURL = browser.loadURL.bind(browser);
+
+   browser.loadURL = (url, ...rest) => around(loadURL, url, ...rest);
+}
+
+// X_ITE offers no option to bound Inlines: its Inline node's own load is
+// wrapped, and an Inline `refusalOf` names a reason for loads nothing.
+export function hookInlineLoads (browser, refusalOf, refused)
+{
+   const inline   = Object.getPrototypeOf(browser.currentScene.createNode("Inline").getValue());
+   const loadData = inline.loadData;
+
+   inline.loadData = function ()
+   {
+      const refusal = refusalOf(this, urlsOf(this));
+
+      if (!refusal)
+         return loadData.call(this);
+
+      refused(refusal);
+      this.setInternalScene(null);
+   };
+}
+
+// Before a script's code runs, `entering` is called. X_ITE's Script node
+// comes with its component, loaded once a scene asks for it: its class is
+// wrapped as it arrives.
+export function hookScriptEntry (X3D, entering)
+{
+   const wrap = Script =>
+   {
+      const prototype = Script ?.prototype;
+
+      for (const name of ["evaluate", "call__", "set_field__"])
+      {
+         const original = prototype ?.[name];
+
+         if (typeof original !== "function")
+            continue;
+
+         prototype [name] = function (...args)
+         {
+            entering();
+            return original.apply(this, args);
+         };
+      }
+
+      return Script;
+   };
+
+   if (X3D.Script)
+      return void wrap(X3D.Script);
+
+   let script;
+
+   Object.defineProperty(X3D, "Script", {
+      configurable: true,
+      enumerable: true,
+      get: () => script,
+      set: value => { script = wrap(value); },
+   });
+}
+
+// A file loader that makes a scene from text registers for the scene's
+// loading through a weak reference only, and nothing else need hold it
+// (X_ITE's Browser.createX3DFromString keeps none): a garbage collection
+// before the scene has settled takes the loader, and its caller waits for
+// ever. Each is held until it has answered; gives back those held.
+export function holdFileLoadersAtWork (X3D)
+{
+   const atWork = new Set();
+   const loader = X3D.FileLoader ?.prototype;
+
+   if (typeof loader ?.createX3DFromString !== "function")
+      return atWork;
+
+   const original = loader.createX3DFromString;
+
+   loader.createX3DFromString = function (worldURL, string, resolve, reject)
+   {
+      if (!resolve)
+         return original.call(this, worldURL, string, resolve, reject);
+
+      const answered = callback => (...args) =>
+      {
+         atWork.delete(this);
+         return callback(...args);
+      };
+
+      atWork.add(this);
+      return original.call(this, worldURL, string, answered(resolve), reject && answered(reject));
+   };
+
+   return atWork;
+}
+
+const urlTried = Symbol("urlTried");
+
+// Every external prototype naming a file waits on the first loader to
+// fetch it, through X_ITE's cache of such files; when that fetch fails and
+// its loader moves on to its own next address, the wait was never
+// answered, and the scene's load with it. The waiters now fail at once
+// with the same reason and go on to their next addresses.
+function answerWaitersOf (X3D, loader, error)
+{
+   const resolve = loader.resolve;
+
+   if (typeof resolve !== "function")
+      return;
+
+   loader.resolve = undefined;
+
+   try
+   {
+      const cached = new URL(loader.getURL());
+
+      cached.hash = "";
+      X3D.FileLoader.sceneCache ?.delete(cached.href);
+   }
+   catch { /* nothing cached under a malformed address */ }
+
+   resolve({ setWorldURL () { throw error; } });
+}
+
+// X_ITE's file loader tells a line per address that failed, without which
+// field it was: each failure reaches `failed` with the loader's identity,
+// the address and whether it was the field's last, and X_ITE's own lines
+// are left out. Gives false where X_ITE's loader has changed.
+export function hookLoaderFailures (X3D, failed)
+{
+   const loader = X3D.FileLoader ?.prototype;
+
+   if (typeof loader ?.loadDocumentError !== "function" || typeof loader .loadDocumentAsync !== "function")
+      return false;
+
+   const loadDocumentAsync = loader.loadDocumentAsync;
+   const loadDocumentError = loader.loadDocumentError;
+
+   loader.loadDocumentAsync = function (url)
+   {
+      this [urlTried] = url;
+      return loadDocumentAsync.call(this, url);
+   };
+
+   loader.loadDocumentError = function (error)
+   {
+      answerWaitersOf(X3D, this, error);
+      failed({ loader: this, url: String(this [urlTried] ?? ""), error, last: !this.url.length,
+               baseURL: this.getBaseURL(), node: this.node });
+      return loadDocumentError.call(this, error);
+   };
+
+   loader.printError = () => {};
+   return true;
+}
+
+// Nodes that load their addresses themselves (images, movies, cube maps, a
+// Background's sides) end every load through the browser, whatever its
+// scene: `failed` gets each node whose load failed.
+export function hookLoadEnds (browser, X3D, failed)
+{
+   const failedState         = X3D.X3DConstants.FAILED_STATE;
+   const removeLoadingObject = browser.removeLoadingObject;
+
+   if (typeof removeLoadingObject !== "function")
+      return;
+
+   browser.removeLoadingObject = function (node)
+   {
+      if (node ?.checkLoadState ?.() === failedState)
+         failed(node);
+
+      return removeLoadingObject.call(this, node);
+   };
+}
+
+// X_ITE's XML parser passes over an attribute that names no field of its
+// node, or whose value it cannot read, without a word. Its own reading of
+// each attribute is replaced by `check`, given the attribute, its node and
+// the parser's two steps: the field an attribute names (throws for none)
+// and whether a value reads into a field (sets it when it does).
+export function hookFieldAttributes (X3D, check)
+{
+   const parser = X3D.XMLParser ?.prototype;
+
+   if (typeof parser ?.nodeAttribute !== "function" || typeof parser .fieldValue !== "function")
+      return;
+
+   parser.nodeAttribute = function (attribute, node)
+   {
+      check(attribute, node, {
+         fieldNamed: name => node.getPredefinedField(this.attributeToCamelCase(node, name)),
+         read: (field, value) => this.fieldValue(field, value),
+      });
+   };
+}
