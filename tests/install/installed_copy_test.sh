@@ -58,6 +58,10 @@ for file in usr/share/metainfo/example.pelorin_x3d_tools.{pelorinpr,brasswing}.m
     usr/share/thumbnailers/pelorinpr.thumbnailer; do
     [ -s "$root/$file" ] || fail "the package has no $file"
 done
+# The page's modules are shipped, their Node tests are not.
+web=$root/usr/share/pelorin-x3d-tools/player/web
+[ -f "$web/bridge/main.js" ] || fail "the page's bridge is not in the package"
+[ -e "$web/test" ] && fail "the page's tests are in the package"
 bin=$root/usr/bin
 mkdir -p "$work/home" "$work/tmp" "$work/scenes"
 mkdir -m 700 "$work/run"
