@@ -35,6 +35,7 @@ TEST_F(SceneIsolation, WhatAScenePostsOnThePagesChannelIsDroppedAndPoisonsNoLate
     EXPECT_EQ(printed.find("forged print"), std::string::npos) << printed;
     EXPECT_NE(printed.find("the bridge stayed"), std::string::npos) << printed;
     EXPECT_NE(printed.find("found no key"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("imported the page's channel"), std::string::npos) << printed;
     EXPECT_EQ(next, 1) << "a forged avatar or view broke the next load";
     EXPECT_TRUE(CentreBecomes(kRed));
 }
