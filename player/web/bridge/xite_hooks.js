@@ -1,7 +1,7 @@
-// Every place the page reaches into X_ITE past its scene access API: its
-// nodes' own fields, which its API has no call for, and the few of its
-// methods the page wraps. Each says why. Nothing else in the page names
-// X_ITE's insides, so an X_ITE update is checked here.
+// Where the page reaches into X_ITE past its scene access API: its nodes'
+// and browser's own fields, which the API has no call for, and every method
+// of X_ITE the page wraps, each with its reason. An X_ITE update is checked
+// here first.
 
 // ----- Fields of X_ITE's nodes and browser. The browser hands out its
 // bound nodes as X_ITE's own nodes, not through the scene access API, and
