@@ -26,5 +26,10 @@ export function openChannel (handler)
    const postAt = (kind, text, worldURL, addresses) =>
       send({ kind, text: String(text), key, worldURL: String(worldURL), addresses: addresses.join("\n") });
 
-   return { post, postAt };
+   // A problem the page has placed itself: in the file at `fileURL`, at
+   // `line` and `column` (0 when the file tells none), about load `load`.
+   const postPlaced = (kind, text, fileURL, line, column, load) =>
+      send({ kind, text: String(text), key, worldURL: String(fileURL), line, column, load });
+
+   return { post, postAt, postPlaced };
 }

@@ -38,7 +38,7 @@ export function besideWorld (X3D, url, world, pageFolder)
 
 // `parts`: the page's `ready` (X_ITE has started), `post`, `handles`,
 // `queue`, `view` and `avatar`.
-export function createLoading (page, { ready, post, handles, queue, view, avatar })
+export function createLoading (page, { ready, post, handles, queue, view, avatar, checks })
 {
    let loading = Promise.resolve();
    // The latest world asked for, by the component or by the scene itself
@@ -140,6 +140,7 @@ export function createLoading (page, { ready, post, handles, queue, view, avatar
       }
 
       await afterDrawn();
+      await checks(number, () => number === loadNumber);
 
       // The view a file opens with is the scene's, not the user's: only a
       // view the user moves to is told and kept.

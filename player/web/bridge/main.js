@@ -10,6 +10,7 @@
 // in this module's scope, which nothing outside it reaches.
 
 import { answerer, createCallTable } from "./calls.js";
+import { createChecks } from "./checks.js";
 import { openChannel } from "./channel.js";
 import { tellConsole } from "./console.js";
 import { guardXmlParsing } from "./entities.js";
@@ -27,7 +28,7 @@ import { createViewpoints } from "./viewpoints.js";
 import { hookFieldAttributes, hookInlineLoads, hookLoadEnds, hookLoaderFailures, hookPrint, hookScriptEntry,
          holdFileLoadersAtWork, stillSpinner } from "./xite_hooks.js";
 
-const { post, postAt } = openChannel(window.webkit.messageHandlers.pelorin);
+const { post, postAt, postPlaced } = openChannel(window.webkit.messageHandlers.pelorin);
 
 // The entity check (entity_check.js) is taken before any scene runs, and
 // taken away from the global object.
@@ -92,7 +93,8 @@ function start ()
 }
 
 const ready   = new Promise(resolve => X3D(() => resolve())).then(start);
-const loading = createLoading(page, { ready, post, handles, queue, view, avatar });
+const checks  = createChecks(page, { post, postPlaced });
+const loading = createLoading(page, { ready, post, handles, queue, view, avatar, checks });
 
 const table = createCallTable(page, {
    handles,

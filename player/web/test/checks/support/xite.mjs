@@ -45,7 +45,12 @@ function fakeWindow ()
    Object .defineProperty (globalThis, "navigator", { value: { userAgent: "node", language: "en", languages: ["en"] }, configurable: true });
 }
 
-export async function loadXite ()
+// X_ITE once per process: its components register their nodes once.
+let loaded = null;
+
+export const loadXite = () => (loaded ??= load ());
+
+async function load ()
 {
    fakeWindow ();
 
