@@ -152,6 +152,28 @@ TEST_F(ProblemsConsole, AReloadStartsThePaneAfreshWithItsTime) {
     EXPECT_TRUE(Cell(0, 2).starts_with("Reloaded ")) << "stays the first line";
 }
 
+// The page's own checks of the scene and of the file it inlines are
+// listed at their places too, and told again on every load.
+TEST_F(ProblemsConsole, TheScenesChecksAreListedAtTheirPlacesOnEveryLoad) {
+    StdoutCapture errors(stderr);
+    frame->SetScenePath((kProblems / "checked.x3d").string());
+    frame->Show();
+    const std::vector<std::string> found{"DEF name 'Arm' is defined twice; first at line 4.",
+                                         "IndexedFaceSet: coordIndex 5 is past the end of the 3 points"};
+    const bool listed = WaitForRows(found);
+    const std::string told = errors.Text();
+    ASSERT_TRUE(listed) << told;
+    EXPECT_EQ(Cell(RowWith(found[0]), 0), "error");
+    EXPECT_EQ(Cell(RowWith(found[0]), 1), "checked.x3d:5");
+    EXPECT_EQ(Cell(RowWith(found[1]), 1), "parts/part.x3d:4");
+    EXPECT_NE(told.find("pelorinpr: parts/part.x3d:4:28: error: IndexedFaceSet: coordIndex 5"), std::string::npos)
+        << told;
+    frame->m_wndView.ReloadScene();
+    ASSERT_TRUE(PumpUntil([&] { return Cell(0, 2).starts_with("Reloaded "); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(WaitForRows(found));
+    EXPECT_EQ(Console().Problems().Errors(), 2u) << "each told once a load";
+}
+
 TEST_F(ProblemsConsole, BrokenXmlIsReportedAtItsLineAndColumn) {
     StdoutCapture errors(stderr);
     frame->SetScenePath((kProblems / "broken.x3d").string());

@@ -349,6 +349,18 @@ TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
     EXPECT_EQ(headless.out, Out("broken.x3d") + ":1:20: error: Premature end of data in tag Shape line 1\n");
 }
 
+// The page's own checks of the scene and of the file it inlines, each at
+// its place, named from where the scene was named.
+TEST_F(Screenshot, CheckPrintsTheChecksOfEveryFileOfTheScene) {
+    const fs::path scene = kFixtures / "problems" / "checked.x3d";
+    const Finished run = Run({"--check", scene.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, scene.string() + ":5:16: error: DEF name 'Arm' is defined twice; first at line 4.\n" +
+                           (kFixtures / "problems" / "parts" / "part.x3d").string() +
+                           ":4:28: error: IndexedFaceSet: coordIndex 5 is past the end of the 3 points of its "
+                           "Coordinate.\n");
+}
+
 // A page over the memory limit while it loads, in a loop that holds the
 // page: the memory is the only reason given.
 TEST_F(Screenshot, PageOverTheMemoryLimitIsToldAsThatAlone) {
