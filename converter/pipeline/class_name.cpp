@@ -1,5 +1,6 @@
 #include "converter/pipeline/class_name.h"
 
+#include "converter/translation/compiler_library_names.h"
 #include "converter/translation/reserved_words.h"
 #include "converter/translation/runtime_names.h"
 
@@ -54,7 +55,9 @@ std::string LegalClassName(std::string_view name) {
             legal += '_';
         }
     }
-    if (!startsWell || IsReservedWord(legal) || IsRuntimeName(legal)) legal.insert(legal.begin(), '_');
+    if (!startsWell || IsReservedWord(legal) || IsRuntimeName(legal) || IsCompilerLibraryName(legal)) {
+        legal.insert(legal.begin(), '_');
+    }
     return legal;
 }
 

@@ -3,10 +3,15 @@
 #include "converter/pipeline/scene_element.h"
 #include "converter/pipeline/split_path.h"
 #include "converter/pipeline/xml_parser.h"
+#include "converter/translation/compiler_library_names.h"
 
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -75,6 +80,12 @@ TEST(LegalClassName, IdentifiersStayOthersAreMadeOne) {
         {"Math", "_Math"},
         {"trace", "_trace"},
         {"NaN", "_NaN"},
+        // Names the compiler's library defines at its top level.
+        {"Image", "_Image"},
+        {"Audio", "_Audio"},
+        {"console", "_console"},
+        {"document", "_document"},
+        {"Images", "Images"},
         {"Sprite", "Sprite"},
         {"scene", "scene"},
         {"classy", "classy"},
@@ -105,6 +116,19 @@ TEST(LegalClassName, IdentifiersStayOthersAreMadeOne) {
         {"caf\xe9", "caf_"},
     };
     for (const auto& c : cases) EXPECT_EQ(brasswing::LegalClassName(c.name), c.legal) << c.name;
+}
+
+// The compiler drops a class named like one its library defines and still
+// writes a SWF, so every such name must come out changed; the list set-up
+// takes from the library must agree with the one the converter holds.
+TEST(LegalClassName, NoNameTheCompilersLibraryDefinesStaysAsItIs) {
+    std::ifstream list(COMPILER_LIBRARY_NAMES);
+    ASSERT_TRUE(list) << COMPILER_LIBRARY_NAMES;
+    int count = 0;
+    for (std::string name; std::getline(list, name); ++count) {
+        EXPECT_EQ(brasswing::LegalClassName(name), "_" + name);
+    }
+    EXPECT_EQ(count, static_cast<int>(std::size(brasswing::kCompilerLibraryNames)));
 }
 
 TEST(DerivedNames, LongPathsAreNotTruncated) {

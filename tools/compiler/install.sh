@@ -114,11 +114,13 @@ fi
 # The native path and the list of names the compiler's libraries define at
 # the top level, which it leaves to the compiler as class names.
 root=$(cd -- "$here/../.." && pwd)
+# The converter's lists of names a class may not take, which both programs build in.
+name_rule_headers=("$root"/converter/translation/{reserved_words,runtime_names,compiler_library_names}.h)
 native_hash=$(
     {
         g++ --version | head -n1
         cd "$here" && find native -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
-        sha256sum <"$root/converter/translation/reserved_words.h"
+        cat "${name_rule_headers[@]}"
     } | sha256sum | cut -d' ' -f1
 )
 native_stamp=$dest/frontend/native.sha256
@@ -138,7 +140,7 @@ class_name_hash=$(
     {
         g++ --version | head -n1
         pkg-config --modversion icu-uc
-        cat "${class_name_sources[@]}" "$root/converter/pipeline/class_name.h" "$root/converter/translation/reserved_words.h"
+        cat "${class_name_sources[@]}" "$root/converter/pipeline/class_name.h" "${name_rule_headers[@]}"
     } | sha256sum | cut -d' ' -f1
 )
 class_name_stamp=$dest/frontend/class-name.sha256

@@ -3,6 +3,7 @@
 #include "names.h"
 #include "refusal.h"
 
+#include "converter/translation/compiler_library_names.h"
 #include "converter/translation/reserved_words.h"
 #include "converter/translation/runtime_names.h"
 
@@ -17,8 +18,8 @@ namespace {
 // The converter names the class after its file, made an identifier. Of an
 // ASCII name that is: every character but a letter, digit, '_' or '$'
 // becomes '_', then a name beginning with a digit (or empty), a reserved
-// word or a name the runtime defines gets a '_' in front. Other names are
-// left to the compiler.
+// word or a name the runtime or the compiler's library defines gets a '_'
+// in front. Other names are left to the compiler.
 bool NamedAfterFile(const std::string& name, std::string_view file) {
     if (!file.ends_with(".as")) return false;
     std::string legal(file.substr(0, file.size() - 3));
@@ -28,7 +29,7 @@ bool NamedAfterFile(const std::string& name, std::string_view file) {
         if (!std::isalnum(byte) && c != '_' && c != '$') c = '_';
     }
     if (legal.empty() || std::isdigit(static_cast<unsigned char>(legal.front())) || brasswing::IsReservedWord(legal) ||
-        brasswing::IsRuntimeName(legal)) {
+        brasswing::IsRuntimeName(legal) || brasswing::IsCompilerLibraryName(legal)) {
         legal.insert(legal.begin(), '_');
     }
     return legal == name;
