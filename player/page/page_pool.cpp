@@ -16,16 +16,16 @@ std::shared_ptr<PlayerPage>& PagePool::Spare() {
     return *spare;
 }
 
-std::shared_ptr<PlayerPage> PagePool::Take(bool online) {
+std::shared_ptr<PlayerPage> PagePool::Take(bool online, bool heldClock) {
     s_lastOnline = online;
     std::shared_ptr<PlayerPage> page = std::move(Spare());
     Spare().reset();
     // A spare still starting is as good as a new page, and further along.
-    if (page && (page->Used() || page->Stopped() || page->Online() != online)) {
+    if (page && (page->Used() || page->Stopped() || page->Online() != online || heldClock)) {
         page->Retire();
         page.reset();
     }
-    if (!page) page = PlayerPage::Create(online);
+    if (!page) page = PlayerPage::Create(online, heldClock);
     // A spare is a whole web process, a third of a session's memory, and
     // only a reload takes it: the process's first page goes without one,
     // and from the first reload on, one waits for the next.

@@ -15,8 +15,9 @@ class PagePool {
 public:
     // The spare when it is fresh, running and as `online` as asked, else a
     // new page; from the second page taken on, another spare like it is
-    // prepared a moment later.
-    static std::shared_ptr<PlayerPage> Take(bool online);
+    // prepared a moment later. Spares run on the real clock: a page whose
+    // clock is held (`heldClock`) is always a new one.
+    static std::shared_ptr<PlayerPage> Take(bool online, bool heldClock = false);
     // Ends a page whose control has gone.
     static void Give(std::shared_ptr<PlayerPage> page);
     // Ends the spare: its web process no longer starts as a new one would.

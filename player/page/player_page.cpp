@@ -51,14 +51,15 @@ std::filesystem::path PlayerFiles() {
 
 }  // namespace
 
-std::shared_ptr<PlayerPage> PlayerPage::Create(bool online) {
-    std::shared_ptr<PlayerPage> page(new PlayerPage(online));
+std::shared_ptr<PlayerPage> PlayerPage::Create(bool online, bool heldClock) {
+    std::shared_ptr<PlayerPage> page(new PlayerPage(online, heldClock));
     page->Start();
     return page;
 }
 
-PlayerPage::PlayerPage(bool online)
+PlayerPage::PlayerPage(bool online, bool heldClock)
     : m_online(online),
+      m_heldClock(heldClock),
       m_roots{PlayerFiles() / "web", PlayerFiles() / "x_ite", {}},
       m_watchdog(
           [this](std::function<void()> answered) {
@@ -85,8 +86,13 @@ void PlayerPage::Start() {
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&PlayerPage::OnWebProcessTerminated), this);
     g_signal_connect(m_view, "user-message-received", G_CALLBACK(&PlayerPage::OnUserMessage), this);
     PlayerWebContext::Instance().Serve(m_view, this);
-    // The page learns from its address whether it may go online.
-    webkit_web_view_load_uri(m_view, (std::string(kPageUrl) + (m_online ? "?online=1" : "")).c_str());
+    // The page learns from its address whether it may go online, and
+    // whether its clock is held, before X_ITE starts.
+    std::string query;
+    if (m_online) query += "&online=1";
+    if (m_heldClock) query += "&clock=held";
+    if (!query.empty()) query[0] = '?';
+    webkit_web_view_load_uri(m_view, (std::string(kPageUrl) + query).c_str());
 }
 
 void PlayerPage::Load(const std::filesystem::path& path, int openUpdates) {

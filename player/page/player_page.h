@@ -48,14 +48,17 @@ namespace player {
 class PlayerPage : public std::enable_shared_from_this<PlayerPage> {
 public:
     // `online`: the page may fetch http and https addresses; else nothing
-    // it does leaves the machine.
-    static std::shared_ptr<PlayerPage> Create(bool online);
+    // it does leaves the machine. `heldClock`: the scene's clock stands
+    // still from the page's start on, and moves only when the host sets its
+    // time (bridge::kShowTimeAt), so that two pictures of one time are alike.
+    static std::shared_ptr<PlayerPage> Create(bool online, bool heldClock = false);
     ~PlayerPage();
     PlayerPage(const PlayerPage&) = delete;
     PlayerPage& operator=(const PlayerPage&) = delete;
 
     GtkWidget* Widget() const { return GTK_WIDGET(m_view); }
     bool Online() const { return m_online; }
+    bool HeldClock() const { return m_heldClock; }
 
     // Starts loading the scene at `path` (absolute); does not wait. The
     // host's `openUpdates` (begun, not yet ended) stay open in the page.
@@ -125,7 +128,7 @@ public:
     static constexpr std::size_t kToldKept = 256;
 
 private:
-    explicit PlayerPage(bool online);
+    PlayerPage(bool online, bool heldClock);
     void Start();
     void StartLoad();
     // The load once the scene file's XML check has answered.
@@ -156,6 +159,7 @@ private:
 
     WebKitWebView* m_view = nullptr;
     bool m_online;
+    bool m_heldClock;
     ServedRoots m_roots;
     std::filesystem::path m_scenePath;
     std::filesystem::path m_servedScene;  // the scene file with every link resolved

@@ -6,7 +6,7 @@
 namespace player {
 
 void PlayerSession::ShowFreshPage() {
-    page = PagePool::Take(online);
+    page = PagePool::Take(online, heldClock);
     page->ReportProblemsTo(problems);
     page->ShowAgainAfterDriverFailure([this, failed = std::weak_ptr<PlayerPage>(page)] {
         if (page != nullptr && page == failed.lock()) ShowAgainInFreshPage();
@@ -33,7 +33,7 @@ void PlayerSession::EndPage() {
 }
 
 void PlayerSession::RenewUsedPage() {
-    if (!page || box == nullptr || (!page->Used() && page->Online() == online)) return;
+    if (!page || box == nullptr || (!page->Used() && page->Online() == online && page->HeldClock() == heldClock)) return;
     EndPage();
     ShowFreshPage();
 }

@@ -21,6 +21,8 @@ struct PlayerSession {
     int openUpdates = 0;
     // The pages shown from the next load on may fetch from the web.
     bool online = PagePool::LastTakenOnline();
+    // The pages shown from the next load on run on a held clock.
+    bool heldClock = false;
     // Takes the problems of each page the control shows to the host.
     std::shared_ptr<ProblemCourier> problems = std::make_shared<ProblemCourier>();
 
@@ -31,8 +33,8 @@ struct PlayerSession {
     void EndPage();
     // Every load starts in a page no scene has touched: whatever an earlier
     // scene's scripts left running or stored goes with its page. A page
-    // that may not go where the session now may (or the other way) is
-    // replaced too.
+    // that may not go where the session now may (or the other way), or
+    // whose clock is not as the session's, is replaced too.
     void RenewUsedPage();
     // The scene of a page whose graphics driver failed, in a fresh page.
     void ShowAgainInFreshPage();

@@ -119,11 +119,13 @@ inline constexpr BridgeCall kUserViewpoint{"userViewpoint", kWaits, {}, View};
 // Pictures.
 inline constexpr BridgeCall kLeaveOutBackground{"leaveOutBackground", kWaits, {}, None};
 inline constexpr BridgeCall kSetSamples{"setSamples", kWaits, {Number}, None};
+// On a held clock: the scene at this many seconds after its load, drawn.
+inline constexpr BridgeCall kShowTimeAt{"showTimeAt", kWaits, {Number}, None};
 
 }  // namespace bridge
 
 // The table: every call above, once.
-inline constexpr std::array<const BridgeCall*, 60> kBridgeCalls{
+inline constexpr std::array<const BridgeCall*, 61> kBridgeCalls{
     &bridge::kName, &bridge::kVersion, &bridge::kSpeed, &bridge::kFrameRate, &bridge::kDescription,
     &bridge::kSetDescription, &bridge::kPrint, &bridge::kBeginUpdate, &bridge::kEndUpdate,
     &bridge::kFirstViewpoint, &bridge::kNextViewpoint, &bridge::kLoad, &bridge::kNotice, &bridge::kComplete,
@@ -138,7 +140,7 @@ inline constexpr std::array<const BridgeCall*, 60> kBridgeCalls{
     &bridge::kAuthoredView, &bridge::kShowAll, &bridge::kStraightenHorizon, &bridge::kNavigationTypes,
     &bridge::kNavigationType, &bridge::kSetNavigationType, &bridge::kHeadlight, &bridge::kSetHeadlight,
     &bridge::kPaused, &bridge::kSetPaused, &bridge::kUserViewpoint, &bridge::kLeaveOutBackground,
-    &bridge::kSetSamples,
+    &bridge::kSetSamples, &bridge::kShowTimeAt,
 };
 
 }  // namespace player

@@ -1,6 +1,8 @@
 #include "bridge_codec.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdlib>
 
 namespace player::codec {
@@ -10,6 +12,12 @@ std::string FlagText(bool on) { return on ? "1" : "0"; }
 bool FlagOf(std::string_view text) { return text == "1"; }
 
 std::string NumberText(long long number) { return std::to_string(number); }
+
+std::string DecimalText(double number) {
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), number);
+    return std::string(text.data(), written.ptr);
+}
 
 std::optional<double> NumberOf(const std::string& text) {
     char* end = nullptr;

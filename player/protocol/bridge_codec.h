@@ -16,6 +16,8 @@ std::string FlagText(bool on);
 bool FlagOf(std::string_view text);
 
 std::string NumberText(long long number);
+// The shortest text that reads back as exactly `number`.
+std::string DecimalText(double number);
 // The number the text starts with; nothing when it starts with none.
 std::optional<double> NumberOf(const std::string& text);
 

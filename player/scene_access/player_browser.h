@@ -41,6 +41,8 @@ public:
     // IX3DCapture, in player_snapshot.cpp.
     com::HRESULT LeaveOutBackground(LONG milliseconds, BSTR* message) override;
     com::HRESULT SetSamples(LONG samples, LONG milliseconds, BSTR* message) override;
+    com::HRESULT HoldSceneClock() override;
+    com::HRESULT ShowTimeAt(double seconds, LONG milliseconds, BSTR* message) override;
 
     // IX3DProblems, in browser_problems.cpp.
     com::HRESULT SetProblemSink(IX3DProblemSink* sink) override;

@@ -3,6 +3,7 @@
 
 #include "player_browser.h"
 
+#include "bridge_codec.h"
 #include "platform/com/wide_text.h"
 #include "platform/write_all.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -119,6 +121,21 @@ com::HRESULT PlayerBrowser::SetSamples(LONG samples, LONG milliseconds, BSTR* me
     if (samples < 1) return Outcome(com::E_INVALIDARG, "at least one sample per pixel", message);
     const BridgeResult answer =
         CallPage(m_session, bridge::kSetSamples, {std::to_string(samples)}, Bound(milliseconds));
+    return Outcome(answer.ok ? com::S_OK : com::E_FAIL, answer.error, message);
+}
+
+com::HRESULT PlayerBrowser::HoldSceneClock() {
+    m_session->heldClock = true;
+    return com::S_OK;
+}
+
+com::HRESULT PlayerBrowser::ShowTimeAt(double seconds, LONG milliseconds, BSTR* message) {
+    const SelfReference hold(*this);
+    if (!std::isfinite(seconds) || seconds < 0) return Outcome(com::E_INVALIDARG, "a time from 0 seconds up", message);
+    const std::shared_ptr<PlayerPage> page = m_session->page;
+    if (!page || !page->HeldClock()) return Outcome(com::E_FAIL, "the scene's clock is not held", message);
+    const BridgeResult answer =
+        CallPage(m_session, bridge::kShowTimeAt, {codec::DecimalText(seconds)}, Bound(milliseconds));
     return Outcome(answer.ok ? com::S_OK : com::E_FAIL, answer.error, message);
 }
 

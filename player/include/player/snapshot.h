@@ -40,6 +40,14 @@ struct IX3DCapture : com::IUnknown {
     // most `milliseconds`, until another scene is shown. E_FAIL with the
     // reason in `message` (when not null).
     virtual HRESULT SetSamples(LONG samples, LONG milliseconds, BSTR* message) = 0;
+    // 3: the scenes shown from the next load on run on a held clock: their
+    // time stands still at the load, the same in every run, until
+    // ShowTimeAt moves it. Scripts read the same time.
+    virtual HRESULT HoldSceneClock() = 0;
+    // 4: the scene shown now, on a held clock, drawn as it is `seconds`
+    // (from 0 up) after its load, taking at most `milliseconds`. E_FAIL with
+    // the reason in `message` (when not null), also when the clock is not held.
+    virtual HRESULT ShowTimeAt(double seconds, LONG milliseconds, BSTR* message) = 0;
 };
 
 }  // namespace player

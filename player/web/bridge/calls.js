@@ -21,7 +21,7 @@ function createNode (scene, typeName)
 }
 
 // The table, from the page's parts.
-export function createCallTable (page, { handles, queue, loading, fields, viewpoints, showMessage })
+export function createCallTable (page, { handles, queue, loading, fields, viewpoints, clock, showMessage })
 {
    const browser = () => page.browser;
    const { take, keepFrom } = handles;
@@ -91,6 +91,7 @@ export function createCallTable (page, { handles, queue, loading, fields, viewpo
       setPaused: call(viewpoints.setPaused),
       leaveOutBackground: call(viewpoints.leaveOutBackground),
       setSamples: call(viewpoints.setSamples),
+      showTimeAt: call(clock.showTimeAt),
       userViewpoint: call(viewpoints.userViewpoint),
       release: call(id => { handles.release(id); return ""; }),
       // What the page still holds for the component.

@@ -10,16 +10,28 @@ export async function afterDrawn ()
    await nextFrame();
 }
 
+// Two of X_ITE's own frames, then two of the page's: what changed in the
+// scene is drawn and shown.
+export async function drawnByXite (browser)
+{
+   await browser.nextFrame();
+   await browser.nextFrame();
+   await afterDrawn();
+}
+
 // `promise`, or nothing once `ms` have gone.
 export const atMost = (ms, promise) => Promise.race([promise, new Promise(resolve => setTimeout(resolve, ms))]);
 
-// Whether `done` holds within a second, looked at every frame.
+// Whether `done` holds within a second, looked at every frame. The second
+// is a timer's: a held clock does not move.
 export async function until (done)
 {
-   const end = Date.now() + 1000;
+   let late = false;
+   const timer = setTimeout(() => { late = true; }, 1000);
 
-   while (!done() && Date.now() < end)
+   while (!done() && !late)
       await atMost(50, nextFrame());
 
+   clearTimeout(timer);
    return done();
 }

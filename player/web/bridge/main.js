@@ -11,6 +11,7 @@
 
 import { answerer, createCallTable } from "./calls.js";
 import { createChecks } from "./checks.js";
+import { createClock } from "./clock.js";
 import { openChannel } from "./channel.js";
 import { tellConsole } from "./console.js";
 import { guardXmlParsing } from "./entities.js";
@@ -25,7 +26,7 @@ import { tellUrlFailures } from "./url_failures.js";
 import { createAvatar } from "./avatar.js";
 import { createView } from "./view.js";
 import { createViewpoints } from "./viewpoints.js";
-import { hookFieldAttributes, hookInlineLoads, hookLoadEnds, hookLoaderFailures, hookPrint, hookScriptEntry,
+import { drawOnHeldClock, hookFieldAttributes, hookInlineLoads, hookLoadEnds, hookLoaderFailures, hookPrint, hookScriptEntry,
          holdFileLoadersAtWork, stillSpinner } from "./xite_hooks.js";
 
 const { post, postAt, postPlaced } = openChannel(window.webkit.messageHandlers.pelorin);
@@ -35,6 +36,11 @@ const { post, postAt, postPlaced } = openChannel(window.webkit.messageHandlers.p
 const entityRefusal = globalThis.pelorinEntityRefusal;
 
 delete globalThis.pelorinEntityRefusal;
+
+// So is the held clock of a picture run (held_clock.js), null otherwise.
+const heldClock = globalThis.pelorinHeldClock ?? null;
+
+delete globalThis.pelorinHeldClock;
 guardXmlParsing(DOMParser, entityRefusal, post);
 
 const authorsConsole = tellConsole(console, post);
@@ -63,6 +69,9 @@ function start ()
    browser.setBrowserOption("Multisampling", 0);
    browser.setBrowserOption("SplashScreen", false);
    browser.setBrowserOption("Notifications", false);
+
+   if (heldClock)
+      drawOnHeldClock(browser);
 
    stillSpinner(page.canvas());
 
@@ -102,6 +111,7 @@ const table = createCallTable(page, {
    loading,
    fields: createFields(page, handles, queue),
    viewpoints: createViewpoints(page, view, queue),
+   clock: createClock(page, heldClock),
    showMessage: (title, text) => showMessage(document, title, text),
 });
 

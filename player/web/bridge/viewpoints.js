@@ -2,7 +2,7 @@
 // navigation types, the headlight, the scene's time and a picture
 // without its background.
 
-import { afterDrawn, atMost, nextFrame, until } from "./frames.js";
+import { afterDrawn, atMost, drawnByXite, nextFrame, until } from "./frames.js";
 import { availableViewers, descriptionOf, headlightOf, setHeadlightOf, setViewer, withTeleport } from "./xite_hooks.js";
 
 // `view` is the page's view (view.js), `queue` its updates (fields.js).
@@ -123,13 +123,7 @@ export function createViewpoints (page, view, queue)
       return "";
    }
 
-   // Two of X_ITE's own frames, then two of the page's.
-   async function drawnByXite ()
-   {
-      await browser().nextFrame();
-      await browser().nextFrame();
-      await afterDrawn();
-   }
+   const drawn = () => drawnByXite(browser());
 
    // The element name, then position, orientation (axis, angle), centre of
    // rotation and field of view (one angle, or the four edges of an
@@ -205,7 +199,7 @@ export function createViewpoints (page, view, queue)
             element.style.background = "transparent";
 
          // X_ITE's own frames, the bind's and one drawn with it, then the page's.
-         await drawnByXite();
+         await drawn();
          return "";
       },
       // Smoother edges for pictures: X_ITE's multisampling, which the page
@@ -213,7 +207,7 @@ export function createViewpoints (page, view, queue)
       async setSamples (samples)
       {
          browser().setBrowserOption("Multisampling", Number(samples) > 1 ? Number(samples) : 0);
-         await drawnByXite();
+         await drawn();
          return "";
       },
       // The scene's time stops: its time sensors, scripts and movies stand

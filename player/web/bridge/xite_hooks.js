@@ -49,6 +49,23 @@ export function stillSpinner (canvas)
 
 // ----- X_ITE's methods the page wraps. -----
 
+// X_ITE draws a frame only once its clock has moved on by a frame's time
+// (its MaximumFrameRate). A held clock may stand still for good: then every
+// frame asked for is drawn all the same, at the time the clock shows, and
+// the least move of the clock is taken.
+export function drawOnHeldClock (browser)
+{
+   const advanceTime = browser.advanceTime;
+
+   browser.setBrowserOption("MaximumFrameRate", 1e6);
+
+   browser.advanceTime = function ()
+   {
+      advanceTime.call(this);
+      return true;
+   };
+}
+
 // Script output is the player's console output, a line per call: `told`
 // gets the line and a function that has X_ITE write it to its console.
 export function hookPrint (browser, told)
