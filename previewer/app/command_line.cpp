@@ -18,6 +18,11 @@ constexpr int kMostSamples = 16;
 // Wide enough for the window with any theme; smaller thumbnails are drawn
 // this wide and scaled down, which smooths their edges as well.
 constexpr int kNarrowestThumbnailView = 256;
+// Some thirty years of a scene's time, and far more frames than anyone
+// would write, at more frames per second than anyone would watch.
+constexpr double kLatestTime = 1e9;
+constexpr int kMostFrames = 1000000;
+constexpr double kMostFramesPerSecond = 1000.0;
 
 // A whole decimal number in [low, high] making up all of `text`.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -30,12 +35,12 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
     return value;
 }
 
-// A decimal number in [0, 100] making up all of `text`.
-std::optional<double> Percentage(std::string_view text) {
+// A decimal number in [0, high], no exponent, making up all of `text`.
+std::optional<double> DecimalNumber(std::string_view text, double high) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size() ||
-        !(value >= 0.0 && value <= 100.0)) {
+        !(value >= 0.0 && value <= high)) {
         return std::nullopt;
     }
     return value;
@@ -80,6 +85,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     std::optional<std::string> thumbnailScene;
     bool screenshotAsked = false;
     bool toleranceAsked = false;
+    bool timeAsked = false;
+    bool fpsAsked = false;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -130,7 +137,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         if (name != "--geometry" && name != "--viewpoint" && name != "--screenshot" && name != "--timeout" &&
-            name != "--compare" && name != "--tolerance" && name != "--antialias") {
+            name != "--compare" && name != "--tolerance" && name != "--antialias" && name != "--time" &&
+            name != "--frames" && name != "--fps") {
             return Refused("unknown option " + name);
         }
         std::string value;
@@ -155,8 +163,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                                ", not \"" + value + "\"");
             }
             parsed.samples = *samples;
+        } else if (name == "--time") {
+            const std::optional<double> seconds = DecimalNumber(value, kLatestTime);
+            if (!seconds) return Refused("--time wants seconds after the load, from 0 up, not \"" + value + "\"");
+            parsed.timeSeconds = *seconds;
+            timeAsked = true;
+        } else if (name == "--frames") {
+            const std::optional<int> count = WholeNumber(value, 1, kMostFrames);
+            if (!count) return Refused("--frames wants a number of pictures from 1 up, not \"" + value + "\"");
+            parsed.frameCount = *count;
+        } else if (name == "--fps") {
+            const std::optional<double> rate = DecimalNumber(value, kMostFramesPerSecond);
+            if (!rate || *rate == 0.0) {
+                return Refused("--fps wants frames per second above 0, up to 1000, not \"" + value + "\"");
+            }
+            parsed.fps = *rate;
+            fpsAsked = true;
         } else if (name == "--tolerance") {
-            const std::optional<double> percent = Percentage(value);
+            const std::optional<double> percent = DecimalNumber(value, 100.0);
             if (!percent) return Refused("--tolerance wants a percentage from 0 to 100, not \"" + value + "\"");
             parsed.tolerance = *percent;
             toleranceAsked = true;
@@ -173,8 +197,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (toleranceAsked && parsed.comparePath.empty()) return Refused("--tolerance goes with --compare");
     for (const auto& [asked, option] : {std::pair{!parsed.comparePath.empty(), "--compare"},
                                         std::pair{parsed.transparent, "--transparent"},
-                                        std::pair{parsed.samples > 0, "--antialias"}}) {
+                                        std::pair{parsed.samples > 0, "--antialias"}, std::pair{timeAsked, "--time"},
+                                        std::pair{parsed.frameCount > 0, "--frames"}}) {
         if (asked && (!screenshotAsked || thumbnailScene)) return Refused(std::string(option) + " goes with --screenshot");
+    }
+    if (fpsAsked && parsed.frameCount == 0) return Refused("--fps goes with --frames");
+    if (parsed.frameCount > 0) {
+        if (!parsed.comparePath.empty()) return Refused("--compare takes one picture, not --frames");
+        parsed.frames = ParseFramePattern(parsed.screenshotPath);
+        if (!parsed.frames) {
+            return Refused("--frames wants a --screenshot path with one %d for the frame's number and no other % "
+                           "(such as frame-%04d.png), not \"" + parsed.screenshotPath + "\"");
+        }
     }
     if (thumbnailScene) {
         if (!scenes.empty() || parsed.check || screenshotAsked || parsed.geometry || !parsed.viewpoint.empty() ||
@@ -217,6 +251,13 @@ std::string UsageText() {
            "                         the share of pixels that differ, in per cent, and write\n"
            "                         the differing pixels in red to OUT.diff.png\n"
            "  --tolerance PERCENT    the difference --compare accepts (default 0)\n"
+           "  --time SECONDS         with --screenshot: the scene as it is this long after its\n"
+           "                         load (default 0); the scene's clock stands still until\n"
+           "                         then, so two runs give the same picture\n"
+           "  --frames N             with --screenshot OUT-%04d.png: N pictures, frame i at\n"
+           "                         --time + i / --fps seconds, its number i (from 0) in place\n"
+           "                         of the %d\n"
+           "  --fps F                the frames per second of --frames (default 25)\n"
            "  --check SCENE...       load each scene and print its problems as\n"
            "                         FILE:LINE:COLUMN: error|warning: TEXT\n"
            "  --thumbnail SIZE SCENE OUT.png\n"

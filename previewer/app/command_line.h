@@ -3,6 +3,8 @@
 // pelorinpr [OPTIONS] [SCENE]. No toolkit: the program reads it before it
 // opens a display, so --help and --version work without one.
 
+#include "frame_pattern.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ inline constexpr int kDefaultScreenshotTimeoutSeconds = 30;
 inline constexpr int kThumbnailTimeoutSeconds = 10;
 inline constexpr unsigned long long kThumbnailLargestScene = 100ULL * 1024 * 1024;
 inline constexpr int kLargestThumbnail = 4096;
+inline constexpr double kDefaultFramesPerSecond = 25.0;
 
 // The player's drawing area, and where the window goes when given.
 struct Geometry {
@@ -57,6 +60,14 @@ struct CommandLine {
     // 0 when not asked.
     int samples = 0;
     double tolerance = 0.0;
+    // With --time SECONDS: the scene drawn this long after its load. Every
+    // picture run holds the scene's clock, so 0 when not asked.
+    double timeSeconds = 0.0;
+    // With --frames N: N pictures, at timeSeconds + i / fps for i from 0,
+    // frame i written where `frames` puts its number in the screenshot path.
+    int frameCount = 0;
+    double fps = kDefaultFramesPerSecond;
+    std::optional<FramePattern> frames;
     std::string refusal;  // with Action::Refused: what is wrong, for the author
 };
 

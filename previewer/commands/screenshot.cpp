@@ -57,6 +57,17 @@ com::HRESULT DrawForThePicture(const CBrowserHolder::Call& call, const CommandLi
     return drawn;
 }
 
+// The scene at `seconds` after its load, on the clock the run holds.
+std::string ShowTimeAt(const CBrowserHolder::Call& call, double seconds, std::chrono::milliseconds bound) {
+    const com::ComPtr<player::IX3DCapture> capture = call.As<player::IX3DCapture>();
+    if (!capture) return "the player cannot set the scene's time";
+    com::BSTR message = nullptr;
+    const com::HRESULT shown = capture->ShowTimeAt(seconds, Milliseconds(bound), &message);
+    std::string reason = TakeText(message);
+    if (com::FAILED(shown) && reason.empty()) reason = "the player could not set the scene's time";
+    return com::FAILED(shown) ? reason : std::string();
+}
+
 }  // namespace
 
 std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std::chrono::milliseconds bound) {
@@ -96,6 +107,12 @@ CScreenshotRun::CScreenshotRun(CMainFrame& frame, const CommandLine& commandLine
     const Geometry size = commandLine.geometry.value_or(kDefaultScreenshotView);
     SetViewDrawingSize(m_frame, wxSize(size.width, size.height));
     if (size.x && size.y) m_frame.Move(*size.x, *size.y);
+    // Before the scene loads: pictures of one time are alike in every run.
+    m_frame.m_wndView.AddPlayerListener([](player::IX3DBrowser& browser) {
+        com::ComPtr<player::IX3DCapture> capture;
+        browser.QueryInterface(player::IX3DCapture::kIid, capture.ReceiveVoid());
+        if (capture) capture->HoldSceneClock();
+    });
     Bind(wxEVT_TIMER, &CScreenshotRun::OnTimer, this);
     // Closed by other means, the frame takes the run with it.
     m_frame.Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
@@ -156,11 +173,7 @@ void CScreenshotRun::Take() {
                 (m_commandLine.transparent || m_commandLine.samples > 0)) {
                 complete = DrawForThePicture(call, m_commandLine, Left(), reason);
             }
-            if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) {
-                // Looked at again: the file may have changed while the scene loaded.
-                reason = ScreenshotTargetRefusal(m_commandLine.screenshotPath, m_commandLine.scenePath);
-                if (reason.empty()) reason = SaveViewPicture(m_frame.m_wndView, m_commandLine.screenshotPath, Left());
-            }
+            if (!m_ended && com::SUCCEEDED(complete) && viewpointRefusal.empty()) reason = SavePictures(call);
         }
     }
     if (!pictured) {
@@ -180,6 +193,28 @@ void CScreenshotRun::Take() {
     } else {
         End(reason.empty() ? 0 : 1, reason);
     }
+}
+
+std::string CScreenshotRun::SavePictures(const CBrowserHolder::Call& call) {
+    if (!m_commandLine.frames) {
+        // The scene as loaded needs no time set: a player without a clock
+        // of its own still takes that picture.
+        std::string reason = m_commandLine.timeSeconds > 0 ? ShowTimeAt(call, m_commandLine.timeSeconds, Left()) : "";
+        return reason.empty() ? SavePicture(m_commandLine.screenshotPath) : reason;
+    }
+    for (int frame = 0; frame < m_commandLine.frameCount && !m_ended; ++frame) {
+        const double seconds = m_commandLine.timeSeconds + frame / m_commandLine.fps;
+        std::string reason = ShowTimeAt(call, seconds, Left());
+        if (reason.empty() && !m_ended) reason = SavePicture(FramePath(*m_commandLine.frames, frame));
+        if (!reason.empty()) return reason;
+    }
+    return {};
+}
+
+std::string CScreenshotRun::SavePicture(const std::string& path) {
+    // Looked at again: the file may have changed while the scene loaded.
+    const std::string refusal = ScreenshotTargetRefusal(path, m_commandLine.scenePath);
+    return refusal.empty() ? SaveViewPicture(m_frame.m_wndView, path, Left()) : refusal;
 }
 
 std::string CScreenshotRun::TimedOut() const {

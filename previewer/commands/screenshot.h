@@ -4,6 +4,7 @@
 // complete (its Inlines and textures in), writes the picture and ends the
 // program with its status.
 
+#include "browser_holder.h"
 #include "command_line.h"
 
 #include <wx/event.h>
@@ -48,6 +49,10 @@ public:
 private:
     void OnTimer(wxTimerEvent& event);
     void Take();
+    // Writes the picture, or each picture of the sequence, at its time;
+    // "" when all are written, else why not.
+    std::string SavePictures(const CBrowserHolder::Call& call);
+    std::string SavePicture(const std::string& path);
     // Closes the frame once no call into the player waits.
     void End(int status, const std::string& message);
     // Tells the status and the message, once; false when told before.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -262,6 +263,62 @@ TEST_F(Screenshot, AntialiasSmoothsEdges) {
     EXPECT_GT(smooth, hard * 5);
     fs::create_directories(kArtifacts);
     fs::copy_file(Out("smooth.png"), kArtifacts / "screenshot-antialias-4.png", fs::copy_options::overwrite_existing);
+}
+
+// The PNG's pixels, as bytes of red, green and blue.
+std::string PngPixels(const std::string& png) { return RunProgram({"convert", png, "-depth", "8", "rgb:-"}).out; }
+
+// --time: the box moves from left to right in 4 s, on a clock that stands
+// at the load until the time asked for, the same in every run; --frames
+// writes the pictures of the times between, each as --time would.
+TEST_F(Screenshot, TimeMovesTheSceneTheSameInEveryRun) {
+    const std::string scene = (kFixtures / "moving_box.x3d").string();
+    const auto at = [&](const std::string& seconds, const std::string& png) {
+        const Finished run = Run({"--time", seconds, "--geometry", "200x150", "--screenshot", Out(png), scene});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run;
+    };
+    const Finished first = at("1", "one.png");
+    at("1", "one again.png");
+    at("3", "three.png");
+    // Left of the middle at 1 s, right of it at 3 s.
+    EXPECT_TRUE(Looks(PngPixel(Out("one.png"), 55, 75), kRed)) << PngPixel(Out("one.png"), 55, 75);
+    EXPECT_FALSE(Looks(PngPixel(Out("one.png"), 145, 75), kRed));
+    EXPECT_TRUE(Looks(PngPixel(Out("three.png"), 145, 75), kRed)) << PngPixel(Out("three.png"), 145, 75);
+    EXPECT_FALSE(Looks(PngPixel(Out("three.png"), 55, 75), kRed));
+    ASSERT_FALSE(PngPixels(Out("one.png")).empty());
+    EXPECT_EQ(PngPixels(Out("one.png")), PngPixels(Out("one again.png")));
+    // The scene's scripts read the held time.
+    EXPECT_NE((first.out + first.err).find("clock at load 946684800000 2000-01-01T00:00:00.000Z"), std::string::npos)
+        << first.out << first.err;
+
+    const auto frames = [&](const std::string& folder) {
+        fs::create_directories(Out(folder));
+        const Finished run = Run({"--time", "1", "--frames", "3", "--fps", "1", "--transparent", "--geometry",
+                                  "200x150", "--screenshot", Out(folder) + "/f-%02d.png", scene});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Out(folder))) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"f-00.png", "f-01.png", "f-02.png"}));
+    };
+    frames("sequence");
+    frames("sequence again");
+    for (const std::string frame : {"f-00.png", "f-01.png", "f-02.png"}) {
+        SCOPED_TRACE(frame);
+        const std::string png = Out("sequence") + "/" + frame;
+        ASSERT_FALSE(PngPixels(png).empty());
+        EXPECT_EQ(PngPixels(png), PngPixels(Out("sequence again") + "/" + frame));
+        EXPECT_EQ(PngAlpha(png, 0, 0), 0);
+    }
+    // At 1, 2 and 3 s: left, middle, right.
+    EXPECT_TRUE(Looks(PngPixel(Out("sequence") + "/f-00.png", 55, 75), kRed));
+    EXPECT_TRUE(Looks(PngPixel(Out("sequence") + "/f-01.png", 100, 75), kRed));
+    EXPECT_FALSE(Looks(PngPixel(Out("sequence") + "/f-01.png", 55, 75), kRed));
+    EXPECT_TRUE(Looks(PngPixel(Out("sequence") + "/f-02.png", 145, 75), kRed));
+    fs::create_directories(kArtifacts);
+    fs::copy_file(Out("sequence") + "/f-01.png", kArtifacts / "screenshot-time-2s.png",
+                  fs::copy_options::overwrite_existing);
 }
 
 // Every file of the settings hive with its bytes.

@@ -160,12 +160,73 @@ TEST(PreviewerCommandLine, RefusedWithTheReason) {
         {{"pelorinpr", "--antialias=17", "--screenshot", "o.png", "a.x3d"},
          "--antialias wants samples per pixel from 1 to 16, not \"17\""},
         {{"pelorinpr", "--transparent=1", "--screenshot", "o.png", "a.x3d"}, "--transparent takes no value"},
+        {{"pelorinpr", "--time", "-1", "--screenshot", "o.png", "a.x3d"},
+         "--time wants seconds after the load, from 0 up, not \"-1\""},
+        {{"pelorinpr", "--time=soon", "--screenshot", "o.png", "a.x3d"},
+         "--time wants seconds after the load, from 0 up, not \"soon\""},
+        {{"pelorinpr", "--time=nan", "--screenshot", "o.png", "a.x3d"},
+         "--time wants seconds after the load, from 0 up, not \"nan\""},
+        {{"pelorinpr", "--time=1e3", "--screenshot", "o.png", "a.x3d"},
+         "--time wants seconds after the load, from 0 up, not \"1e3\""},
+        {{"pelorinpr", "--time", "2", "a.x3d"}, "--time goes with --screenshot"},
+        {{"pelorinpr", "--time", "2", "--thumbnail", "128", "a.x3d", "o.png"}, "--time goes with --screenshot"},
+        {{"pelorinpr", "--frames", "0", "--screenshot", "f%d.png", "a.x3d"},
+         "--frames wants a number of pictures from 1 up, not \"0\""},
+        {{"pelorinpr", "--frames", "3", "a.x3d"}, "--frames goes with --screenshot"},
+        {{"pelorinpr", "--fps", "10", "--screenshot", "o.png", "a.x3d"}, "--fps goes with --frames"},
+        {{"pelorinpr", "--fps", "0", "--frames", "2", "--screenshot", "f%d.png", "a.x3d"},
+         "--fps wants frames per second above 0, up to 1000, not \"0\""},
+        {{"pelorinpr", "--fps", "-5", "--frames", "2", "--screenshot", "f%d.png", "a.x3d"},
+         "--fps wants frames per second above 0, up to 1000, not \"-5\""},
+        {{"pelorinpr", "--frames", "2", "--compare", "r.png", "--screenshot", "f%d.png", "a.x3d"},
+         "--compare takes one picture, not --frames"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
         const CommandLine parsed = ParseCommandLine(c.arguments);
         EXPECT_EQ(parsed.action, Action::Refused);
         EXPECT_EQ(parsed.refusal, c.refusal);
+    }
+}
+
+// A sequence's path holds one whole-number conversion and no other %: the
+// number is put in by the program, never by printf.
+TEST(PreviewerCommandLine, FramesPutEachFramesNumberInThePath) {
+    const CommandLine parsed = ParseCommandLine(
+        {"pelorinpr", "--screenshot", "out/f-%04d.png", "--frames=12", "--fps", "12.5", "--time=0.5", "a.x3d"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.refusal;
+    EXPECT_EQ(parsed.frameCount, 12);
+    EXPECT_EQ(parsed.fps, 12.5);
+    EXPECT_EQ(parsed.timeSeconds, 0.5);
+    ASSERT_TRUE(parsed.frames);
+    EXPECT_EQ(FramePath(*parsed.frames, 7), "out/f-0007.png");
+    EXPECT_EQ(ParseCommandLine({"pelorinpr", "--screenshot", "f%d.png", "--frames", "2", "a.x3d"}).fps, 25.0);
+    // Without --frames a % is a character of the file's name like any other.
+    EXPECT_EQ(ParseCommandLine({"pelorinpr", "--screenshot", "100%.png", "a.x3d"}).action, Action::Run);
+
+    const struct {
+        const char* pattern;
+        int number;
+        const char* path;  // nullptr: refused
+    } cases[] = {
+        {"f%d.png", 12, "f12.png"},        {"f%0d.png", 3, "f3.png"},       {"%3d-x.png", 4, "  4-x.png"},
+        {"a%%b/%05d.png", 1, nullptr},     {"f%04d-%d.png", 1, nullptr},    {"f.png", 1, nullptr},
+        {"f%s.png", 1, nullptr},           {"f%-4d.png", 1, nullptr},       {"f%4.2d.png", 1, nullptr},
+        {"f%123d.png", 1, nullptr},        {"f%40d.png", 1, nullptr},       {"f%ld.png", 1, nullptr},
+        {"f%04d.png%", 1, nullptr},        {"%04d", 123456, "123456"},      {"f%d%n.png", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const CommandLine sequence =
+            ParseCommandLine({"pelorinpr", "--frames", "2", "--screenshot", c.pattern, "a.x3d"});
+        if (c.path == nullptr) {
+            EXPECT_EQ(sequence.refusal, std::string("--frames wants a --screenshot path with one %d for the frame's "
+                                                    "number and no other % (such as frame-%04d.png), not \"") +
+                                            c.pattern + "\"");
+        } else {
+            ASSERT_TRUE(sequence.frames) << sequence.refusal;
+            EXPECT_EQ(FramePath(*sequence.frames, c.number), c.path);
+        }
     }
 }
 
