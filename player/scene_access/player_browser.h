@@ -43,6 +43,8 @@ public:
     com::HRESULT SetSamples(LONG samples, LONG milliseconds, BSTR* message) override;
     com::HRESULT HoldSceneClock() override;
     com::HRESULT ShowTimeAt(double seconds, LONG milliseconds, BSTR* message) override;
+    com::HRESULT SavePngWithin(LPCOLESTR path, LONG longestSide, LONG milliseconds, LONG* width, LONG* height,
+                               BSTR* message) override;
 
     // IX3DProblems, in browser_problems.cpp.
     com::HRESULT SetProblemSink(IX3DProblemSink* sink) override;
@@ -52,6 +54,9 @@ public:
     com::HRESULT GetDownloadFromNetwork(VARIANT_BOOL* on) override;
 
 private:
+    // The picture as shown, or fitted within `longestSide` when not 0.
+    com::HRESULT SavePicture(LPCOLESTR path, LONG longestSide, LONG milliseconds, LONG* width, LONG* height,
+                             BSTR* message);
     void* Find(com::REFIID iid) override;
     const SessionRef& ViewSession() const override { return m_session; }
 

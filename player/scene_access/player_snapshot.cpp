@@ -68,6 +68,31 @@ std::string WritePng(cairo_surface_t* surface, const std::filesystem::path& path
     return failed + (closed ? "cannot rename the written file" : "the written file could not be closed");
 }
 
+// `surface` made smaller until neither side is longer than `longestSide`,
+// each pixel the average of the area it covers; `surface` itself when it
+// fits or `longestSide` is 0.
+cairo_surface_t* Fitted(cairo_surface_t* surface, int longestSide) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int longest = std::max(width, height);
+    if (longestSide <= 0 || longest <= longestSide) return cairo_surface_reference(surface);
+    const double factor = static_cast<double>(longestSide) / longest;
+    const int smallerWidth = std::max(1, static_cast<int>(width * factor + 0.5));
+    const int smallerHeight = std::max(1, static_cast<int>(height * factor + 0.5));
+    cairo_surface_t* smaller =
+        cairo_image_surface_create(cairo_image_surface_get_format(surface), smallerWidth, smallerHeight);
+    cairo_t* drawing = cairo_create(smaller);
+    cairo_scale(drawing, static_cast<double>(smallerWidth) / width, static_cast<double>(smallerHeight) / height);
+    cairo_set_source_surface(drawing, surface, 0, 0);
+    // Shrinking, cairo's good filter averages boxes of the original.
+    cairo_pattern_set_filter(cairo_get_source(drawing), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(drawing), CAIRO_EXTEND_PAD);
+    cairo_set_operator(drawing, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(drawing);
+    cairo_destroy(drawing);
+    return smaller;
+}
+
 }  // namespace
 
 com::HRESULT PlayerBrowser::WaitUntilComplete(LONG milliseconds, BSTR* message) {
@@ -90,20 +115,7 @@ com::HRESULT PlayerBrowser::WaitUntilComplete(LONG milliseconds, BSTR* message) 
 }
 
 com::HRESULT PlayerBrowser::SavePng(LPCOLESTR path, LONG milliseconds, LONG* width, LONG* height, BSTR* message) {
-    const SelfReference hold(*this);
-    if (width != nullptr) *width = 0;
-    if (height != nullptr) *height = 0;
-    const std::string file = TextArgument(path);
-    if (file.empty()) return Outcome(com::E_INVALIDARG, "no file named for the picture", message);
-    const std::shared_ptr<PlayerPage> page = m_session->page;
-    if (!page) return Outcome(com::E_FAIL, "The player instance is gone.", message);
-    cairo_surface_t* surface = page->TakeSnapshot(Bound(milliseconds));
-    if (surface == nullptr) return Outcome(com::E_FAIL, "The player gave no picture of its view.", message);
-    if (width != nullptr) *width = cairo_image_surface_get_width(surface);
-    if (height != nullptr) *height = cairo_image_surface_get_height(surface);
-    const std::string error = WritePng(surface, file);
-    cairo_surface_destroy(surface);
-    return Outcome(error.empty() ? com::S_OK : com::E_FAIL, error, message);
+    return SavePicture(path, 0, milliseconds, width, height, message);
 }
 
 com::HRESULT PlayerBrowser::LeaveOutBackground(LONG milliseconds, BSTR* message) {
@@ -137,6 +149,35 @@ com::HRESULT PlayerBrowser::ShowTimeAt(double seconds, LONG milliseconds, BSTR* 
     const BridgeResult answer =
         CallPage(m_session, bridge::kShowTimeAt, {codec::DecimalText(seconds)}, Bound(milliseconds));
     return Outcome(answer.ok ? com::S_OK : com::E_FAIL, answer.error, message);
+}
+
+com::HRESULT PlayerBrowser::SavePngWithin(LPCOLESTR path, LONG longestSide, LONG milliseconds, LONG* width,
+                                          LONG* height, BSTR* message) {
+    if (width != nullptr) *width = 0;
+    if (height != nullptr) *height = 0;
+    if (longestSide < 1) return Outcome(com::E_INVALIDARG, "a picture of at least one pixel", message);
+    return SavePicture(path, longestSide, milliseconds, width, height, message);
+}
+
+com::HRESULT PlayerBrowser::SavePicture(LPCOLESTR path, LONG longestSide, LONG milliseconds, LONG* width,
+                                        LONG* height, BSTR* message) {
+    const SelfReference hold(*this);
+    if (width != nullptr) *width = 0;
+    if (height != nullptr) *height = 0;
+    const std::string file = TextArgument(path);
+    if (file.empty()) return Outcome(com::E_INVALIDARG, "no file named for the picture", message);
+    const std::shared_ptr<PlayerPage> page = m_session->page;
+    if (!page) return Outcome(com::E_FAIL, "The player instance is gone.", message);
+    cairo_surface_t* surface = page->TakeSnapshot(Bound(milliseconds));
+    if (surface == nullptr) return Outcome(com::E_FAIL, "The player gave no picture of its view.", message);
+    cairo_surface_t* shown = surface;
+    surface = Fitted(shown, longestSide);
+    cairo_surface_destroy(shown);
+    if (width != nullptr) *width = cairo_image_surface_get_width(surface);
+    if (height != nullptr) *height = cairo_image_surface_get_height(surface);
+    const std::string error = WritePng(surface, file);
+    cairo_surface_destroy(surface);
+    return Outcome(error.empty() ? com::S_OK : com::E_FAIL, error, message);
 }
 
 }  // namespace player

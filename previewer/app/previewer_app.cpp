@@ -106,12 +106,9 @@ bool CPreviewerApp::InitInstance() {
             m_deadline.value_or(std::chrono::steady_clock::now() + std::chrono::seconds(commandLine.timeoutSeconds));
         m_screenshotRun =
             std::make_unique<CScreenshotRun>(*frame, commandLine, deadline, [this, commandLine](int status) {
-                const std::string& path = commandLine.screenshotPath;
-                if (status == kExitNormal && commandLine.thumbnailSize > 0) {
-                    status = FitThumbnail(path, commandLine.thumbnailSize);
-                }
                 if (status == kExitNormal && !commandLine.comparePath.empty()) {
-                    status = CompareWithReference(path, commandLine.comparePath, commandLine.tolerance);
+                    status =
+                        CompareWithReference(commandLine.screenshotPath, commandLine.comparePath, commandLine.tolerance);
                 }
                 m_exitStatus = status;
             });

@@ -4,6 +4,7 @@
 #include "screenshot_target.h"
 #include "standard_error.h"
 #include "start_viewpoint.h"
+#include "thumbnail.h"
 #include "window_placement.h"
 
 #include "platform/com/wide_text.h"
@@ -70,19 +71,27 @@ std::string ShowTimeAt(const CBrowserHolder::Call& call, double seconds, std::ch
 
 }  // namespace
 
-std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std::chrono::milliseconds bound) {
+std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std::chrono::milliseconds bound,
+                            int longestSide) {
     const CBrowserHolder::Call call = view.Browser().Begin();
     std::string reason;
     const com::ComPtr<player::IX3DSnapshot> snapshot = Snapshot(call, reason);
     if (!snapshot) return reason;
+    // Made smaller by the player itself where it can: the full picture is
+    // never written to be read back.
+    const com::ComPtr<player::IX3DCapture> capture =
+        longestSide > 0 ? call.As<player::IX3DCapture>() : com::ComPtr<player::IX3DCapture>();
     com::BSTR message = nullptr;
     com::LONG width = 0;
     com::LONG height = 0;
     const std::u16string file = com::WideFromUtf8(path);
-    const com::HRESULT saved = snapshot->SavePng(file.c_str(), Milliseconds(bound), &width, &height, &message);
+    const com::HRESULT saved =
+        capture ? capture->SavePngWithin(file.c_str(), longestSide, Milliseconds(bound), &width, &height, &message)
+                : snapshot->SavePng(file.c_str(), Milliseconds(bound), &width, &height, &message);
     reason = TakeText(message);
     if (com::FAILED(saved) && reason.empty()) reason = "the player could not take the picture";
-    return com::FAILED(saved) ? reason : std::string();
+    if (com::FAILED(saved)) return reason;
+    return longestSide > 0 && !capture ? FitThumbnail(path, longestSide) : std::string();
 }
 
 void SaveScreenshotAs(CMainFrame& frame) {
@@ -214,7 +223,7 @@ std::string CScreenshotRun::SavePictures(const CBrowserHolder::Call& call) {
 std::string CScreenshotRun::SavePicture(const std::string& path) {
     // Looked at again: the file may have changed while the scene loaded.
     const std::string refusal = ScreenshotTargetRefusal(path, m_commandLine.scenePath);
-    return refusal.empty() ? SaveViewPicture(m_frame.m_wndView, path, Left()) : refusal;
+    return refusal.empty() ? SaveViewPicture(m_frame.m_wndView, path, Left(), m_commandLine.thumbnailSize) : refusal;
 }
 
 std::string CScreenshotRun::TimedOut() const {

@@ -25,9 +25,11 @@ inline constexpr int SCREENSHOT_POLL_MS = 100;
 // How long a picture of the running window may take.
 inline constexpr std::chrono::milliseconds kSavePictureBound{10000};
 
-// Writes the view's drawing area, as the player shows it now, to `path`.
-// "" when written, else why not; nothing is written then.
-std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std::chrono::milliseconds bound);
+// Writes the view's drawing area, as the player shows it now, to `path`;
+// with a `longestSide`, made smaller until neither side is longer. "" when
+// written, else why not; nothing is written then.
+std::string SaveViewPicture(CPlayerHostView& view, const std::string& path, std::chrono::milliseconds bound,
+                            int longestSide = 0);
 
 // Asks for a file with a save dialog and writes the picture there; says
 // in a message box why when it cannot.

@@ -1,16 +1,19 @@
 #include "thumbnail.h"
 
 #include "command_line.h"
-#include "standard_error.h"
-
-#include <wx/image.h>
+#include "picture_scale.h"
+#include "png_file.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace pelorinpr {
 
@@ -25,21 +28,15 @@ std::string ThumbnailSceneRefusal(const std::string& scenePath) {
            std::to_string(kThumbnailLargestScene) + " bytes) a thumbnail reads";
 }
 
-int FitThumbnail(const std::string& path, int size) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+std::string FitThumbnail(const std::string& path, int size) {
     const auto fail = [&path](const std::string& why) {
         std::remove(path.c_str());
-        TellOnStandardError("no thumbnail: " + why);
-        return 1;
+        return "no thumbnail: " + why;
     };
-    wxImage picture;
-    if (!picture.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) return fail("cannot read the picture taken");
-    const int width = picture.GetWidth();
-    const int height = picture.GetHeight();
-    if (width <= size && height <= size) return 0;
-    const double scale = static_cast<double>(size) / std::max(width, height);
-    picture.Rescale(std::max(1, static_cast<int>(width * scale + 0.5)), std::max(1, static_cast<int>(height * scale + 0.5)),
-                    wxIMAGE_QUALITY_HIGH);
+    std::string error;
+    const std::optional<Picture> taken = ReadPng(path, error);
+    if (!taken) return fail("cannot read the picture taken: " + error);
+    if (std::max(taken->width, taken->height) <= size) return {};
     // Written beside the picture and renamed over it: a file manager never
     // finds half a picture.
     std::string smaller = (fs::path(path).parent_path() / ".pelorinpr-thumbnail-XXXXXX").string();
@@ -50,12 +47,13 @@ int FitThumbnail(const std::string& path, int size) {
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
-    if (!picture.SaveFile(wxString::FromUTF8(smaller), wxBITMAP_TYPE_PNG) ||
-        std::rename(smaller.c_str(), path.c_str()) != 0) {
+    error = WritePng(smaller, ScaledToFit(*taken, size));
+    if (error.empty() && std::rename(smaller.c_str(), path.c_str()) != 0) error = std::strerror(errno);
+    if (!error.empty()) {
         std::remove(smaller.c_str());
-        return fail("cannot write " + path);
+        return fail("cannot write " + path + ": " + error);
     }
-    return 0;
+    return {};
 }
 
 }  // namespace pelorinpr

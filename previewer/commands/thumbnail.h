@@ -1,7 +1,7 @@
 #pragma once
 // The pictures file managers show for scene files: a screenshot run of
 // --thumbnail, whose scene is looked at before anything is drawn and whose
-// picture is made small enough afterwards.
+// picture is made small enough as it is written.
 
 #include <string>
 
@@ -12,8 +12,8 @@ namespace pelorinpr {
 std::string ThumbnailSceneRefusal(const std::string& scenePath);
 
 // Scales the PNG at `path` down until neither side is longer than `size`,
-// replacing the file in one step. The exit status: 0 when it fits, else 1,
-// the file removed and the reason on standard error.
-int FitThumbnail(const std::string& path, int size);
+// replacing the file in one step, for a player that writes pictures only as
+// shown. "" when it fits, else why not, the file removed.
+std::string FitThumbnail(const std::string& path, int size);
 
 }  // namespace pelorinpr

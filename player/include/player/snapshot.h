@@ -48,6 +48,12 @@ struct IX3DCapture : com::IUnknown {
     // (from 0 up) after its load, taking at most `milliseconds`. E_FAIL with
     // the reason in `message` (when not null), also when the clock is not held.
     virtual HRESULT ShowTimeAt(double seconds, LONG milliseconds, BSTR* message) = 0;
+    // 5: as IX3DSnapshot::SavePng, the picture made smaller first, by one
+    // factor on both sides, until neither is longer than `longestSide`
+    // pixels; each pixel the average of the area it covers. Its size as
+    // written in `width` and `height`.
+    virtual HRESULT SavePngWithin(LPCOLESTR path, LONG longestSide, LONG milliseconds, LONG* width, LONG* height,
+                                  BSTR* message) = 0;
 };
 
 }  // namespace player
