@@ -6,6 +6,8 @@
 
 #include "platform/settings_hive.h"
 
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace com {
@@ -23,7 +25,15 @@ std::string HiveText() { return " (settings hive " + platform::HiveLocation().st
 // Longer than any class id text or library path the hive should hold.
 constexpr std::size_t kMaxValueBytes = 4096;
 
+// Guarded: creation may be asked from any thread.
+std::mutex g_processTextsLock;
+std::map<std::string, std::string, std::less<>> g_processTexts;
+
 std::optional<std::string> ReadDefaultText(std::string_view keyPath) {
+    {
+        const std::lock_guard lock(g_processTextsLock);
+        if (const auto own = g_processTexts.find(keyPath); own != g_processTexts.end()) return own->second;
+    }
     const auto key = platform::HiveKey::Open(platform::HiveRoot::ClassesRoot, keyPath);
     if (!key) return std::nullopt;
     const auto bytes = key->QueryValue("", kMaxValueBytes);
@@ -38,6 +48,11 @@ const std::string& LastCreationError() { return t_lastCreationError; }
 std::string ProgIdClassKey(std::string_view progId) { return std::string(progId) + "\\CLSID"; }
 
 std::string ClassLibraryKey(REFCLSID clsid) { return "CLSID\\" + GuidToString(clsid) + "\\InprocServer32"; }
+
+void SetProcessClassText(std::string_view keyPath, std::string text) {
+    const std::lock_guard lock(g_processTextsLock);
+    g_processTexts.insert_or_assign(std::string(keyPath), std::move(text));
+}
 
 HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid) {
     if (clsid == nullptr) return E_POINTER;

@@ -36,4 +36,9 @@ const std::string& LastCreationError();
 std::string ProgIdClassKey(std::string_view progId);
 std::string ClassLibraryKey(REFCLSID clsid);
 
+// The default text of a key under the classes root for this process alone,
+// read before the hive's: a run that must leave the hive as it is still
+// creates the classes it registers this way.
+void SetProcessClassText(std::string_view keyPath, std::string text);
+
 }  // namespace com

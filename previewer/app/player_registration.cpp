@@ -2,7 +2,6 @@
 
 #include "platform/com/class_factory.h"
 #include "platform/com/component_creation.h"
-#include "platform/com/component_registration.h"
 #include "platform/install_layout.h"
 #include "player/interfaces.h"
 
@@ -25,9 +24,9 @@ bool RegisteredPlayerLoads() {
 
 std::filesystem::path OwnPlayerLibrary() { return platform::PathFromProgram(PELORINPR_PLAYER_FROM_PROGRAM); }
 
-bool EnsurePlayerRegistered(const std::filesystem::path& library) {
+bool EnsurePlayerRegistered(const std::filesystem::path& library, com::RegistrationScope scope) {
     if (RegisteredPlayerLoads()) return true;
-    if (library.empty() || com::FAILED(com::RegisterServer(library))) return false;
+    if (library.empty() || com::FAILED(com::RegisterServer(library, scope))) return false;
     return RegisteredPlayerLoads();
 }
 

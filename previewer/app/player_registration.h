@@ -6,6 +6,8 @@
 // none, or names a library that no longer loads (a moved or removed copy).
 // A working registration of another player is left as it is.
 
+#include "platform/com/component_registration.h"
+
 #include <filesystem>
 
 namespace pelorinpr {
@@ -14,7 +16,9 @@ namespace pelorinpr {
 std::filesystem::path OwnPlayerLibrary();
 
 // Registers `library` as the player when the registered one cannot be
-// created; true when a player can be created afterwards.
-bool EnsurePlayerRegistered(const std::filesystem::path& library);
+// created, in the hive or, for a run that leaves the hive as it is, for this
+// process alone; true when a player can be created afterwards.
+bool EnsurePlayerRegistered(const std::filesystem::path& library,
+                            com::RegistrationScope scope = com::RegistrationScope::Hive);
 
 }  // namespace pelorinpr

@@ -193,7 +193,9 @@ int RunPreviewer(int argc, char** argv) {
     // Messages to the user show in boxes on the display from here on.
     platform::WxMessageSink messages(kApplicationTitle);
     const platform::ScopedMessageSink shownMessages(messages);
-    EnsurePlayerRegistered(OwnPlayerLibrary());
+    // A picture for a file manager or a build leaves the hive as it found it.
+    EnsurePlayerRegistered(OwnPlayerLibrary(), commandLine.screenshotPath.empty() ? com::RegistrationScope::Hive
+                                                                                  : com::RegistrationScope::ThisProcess);
     auto* app = static_cast<CPreviewerApp*>(wxTheApp);
     const bool started = app->CallOnInit();
     int status = app->ExitStatus();

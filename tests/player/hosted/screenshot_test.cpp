@@ -353,6 +353,31 @@ TEST_F(Screenshot, PicturesLeaveTheUsersSettingsAsTheyWere) {
     }
 }
 
+// From an empty hive the previewer finds its own player as ever, but
+// registers it for that run alone: the hive stays empty.
+TEST_F(Screenshot, PicturesFromAnEmptyHiveLeaveItEmpty) {
+    const fs::path empty = m_dir / "empty-hive";
+    fs::create_directories(empty);
+    m_env["PELORIN_HIVE"] = empty.string();
+    const std::string scene = (kFixtures / "box_on_blue.x3d").string();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string png;
+        int width, height;
+    } runs[] = {
+        {{"--thumbnail", "128", scene, Out("empty-thumbnail.png")}, Out("empty-thumbnail.png"), 128, 96},
+        {{"--geometry", "200x150", "--screenshot", Out("empty-picture.png"), scene}, Out("empty-picture.png"), 200, 150},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.arguments.front());
+        const Finished ran = Run(run.arguments);
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(PngSize(run.png), std::to_string(run.width) + "x" + std::to_string(run.height));
+        EXPECT_TRUE(Looks(PngPixel(run.png, run.width / 2, run.height / 2), kRed));
+        EXPECT_EQ(HiveFiles(empty), (std::map<std::string, std::string>{}));
+    }
+}
+
 TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
     WriteFile(Out("broken.x3d"), "<X3D><Scene><Shape>");
     const struct {
