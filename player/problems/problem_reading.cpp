@@ -132,13 +132,14 @@ std::size_t ElementOfUrlValue(const std::string& content, std::size_t at) {
 // Where the element starts whose url field holds `addresses` (the first
 // of them in a url attribute, the others in the same element when they
 // can be); failing that, where the first stands as a value of its own (a
-// file of another encoding); npos when nowhere.
-std::size_t UrlElementOffset(const std::string& content, const std::vector<std::string>& addresses) {
+// file of another encoding); npos when nowhere. Only from `from` on.
+std::size_t UrlElementOffset(const std::string& content, const std::vector<std::string>& addresses,
+                             std::size_t from) {
     if (addresses.empty() || addresses.front().empty()) return std::string::npos;
     const std::string& first = addresses.front();
     std::size_t loose = std::string::npos;
     std::size_t element = std::string::npos;
-    for (std::size_t at = content.find(first); at != std::string::npos; at = content.find(first, at + 1)) {
+    for (std::size_t at = content.find(first, from); at != std::string::npos; at = content.find(first, at + 1)) {
         if (!StandsAlone(content, at, first.size())) continue;
         if (loose == std::string::npos) loose = at;
         const std::size_t open = ElementOfUrlValue(content, at);
@@ -213,19 +214,28 @@ Problem ProblemReader::Read(Severity severity, std::string_view text) {
     }
     // What a script prints is its own text, not a place in the file.
     const auto [line, column] =
-        severity == Severity::Info ? std::pair(0, 0) : Locate(mapped.world, Needles(mapped.text, written));
+        severity == Severity::Info ? std::pair(0, 0) : Locate(mapped.world, mapped.text, Needles(mapped.text, written));
     return {severity, NameOf(mapped.world), line, column, std::move(mapped.text)};
 }
 
-std::pair<int, int> ProblemReader::Locate(const std::filesystem::path& file, const std::vector<std::string>& needles) {
+std::pair<int, int> ProblemReader::Locate(const std::filesystem::path& file, const std::string& message,
+                                          const std::vector<std::string>& needles) {
     const std::string& content = TextOf(file);
-    for (const std::string& needle : needles) {
-        const std::size_t at = content.find(needle);
-        if (needle.empty() || at == std::string::npos) continue;
-        // A needle may start with the blank before a field's name.
-        return LineAndColumn(content, IsSpace(needle.front()) ? at + 1 : at);
-    }
-    return {0, 0};
+    const auto firstFrom = [&](std::size_t from) {
+        for (const std::string& needle : needles) {
+            const std::size_t at = needle.empty() ? std::string::npos : content.find(needle, from);
+            if (at != std::string::npos) return at;
+        }
+        return std::string::npos;
+    };
+    const auto placed = m_placed.find({file, message});
+    std::size_t at = placed == m_placed.end() ? std::string::npos : firstFrom(placed->second + 1);
+    // Told more often than the file holds the name: at its first place again.
+    if (at == std::string::npos) at = firstFrom(0);
+    if (at == std::string::npos) return {0, 0};
+    m_placed[{file, message}] = at;
+    // A needle may start with the blank before a field's name.
+    return LineAndColumn(content, IsSpace(content[at]) ? at + 1 : at);
 }
 
 Problem ProblemReader::AboutUrlField(Severity severity, std::string text, std::string_view worldUrl,
@@ -233,8 +243,14 @@ Problem ProblemReader::AboutUrlField(Severity severity, std::string text, std::s
     const ServedRoots roots{{}, {}, m_folder};
     const std::filesystem::path world = FileForUrl(worldUrl, roots).value_or(m_scene);
     const std::string& content = TextOf(world);
-    const std::size_t element = UrlElementOffset(content, addresses);
-    const auto [line, column] = element == std::string::npos ? std::pair(0, 0) : LineAndColumn(content, element);
+    const auto placed = m_placed.find({world, text});
+    // Told again: an element after the end of the one given before.
+    const std::size_t after = placed == m_placed.end() ? std::string::npos : content.find('>', placed->second);
+    std::size_t element = after == std::string::npos ? std::string::npos : UrlElementOffset(content, addresses, after);
+    if (element == std::string::npos) element = UrlElementOffset(content, addresses, 0);
+    if (element == std::string::npos) return {severity, NameOf(world), 0, 0, std::move(text)};
+    m_placed[{world, text}] = element;
+    const auto [line, column] = LineAndColumn(content, element);
     return {severity, NameOf(world), line, column, std::move(text)};
 }
 

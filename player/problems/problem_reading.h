@@ -4,7 +4,9 @@
 // field, never by line: the URLs become paths relative to the scene's
 // folder, a file that could not be read is named as it lies on disk with
 // the reason, and the place becomes the line and column where the name
-// first occurs in the file, where it can be found.
+// first occurs in the file, where it can be found. The same message told
+// again is placed at the next occurrence: two identical mistakes show at
+// their two places.
 
 #include "problem.h"
 
@@ -47,13 +49,17 @@ private:
         std::vector<std::filesystem::path> unread;  // files named that cannot be read
     };
     Mapped MapUrls(std::string_view text) const;
-    // Where the first of `needles` occurs in `file`: line and column from 1.
-    std::pair<int, int> Locate(const std::filesystem::path& file, const std::vector<std::string>& needles);
+    // Where the first of `needles` occurs in `file`, after the place given
+    // to the same `message` before when there is one: line and column from 1.
+    std::pair<int, int> Locate(const std::filesystem::path& file, const std::string& message,
+                               const std::vector<std::string>& needles);
     const std::string& TextOf(const std::filesystem::path& file);
 
     std::filesystem::path m_scene;
     std::filesystem::path m_folder;
     std::map<std::filesystem::path, std::string> m_texts;  // read once per load
+    // The offset each message was last placed at, by file and text.
+    std::map<std::pair<std::filesystem::path, std::string>, std::size_t> m_placed;
 };
 
 }  // namespace player

@@ -97,6 +97,31 @@ TEST_F(ProblemReading, NamesBecomeTheLineAndColumnOfTheirFirstOccurrence) {
     }
 }
 
+// Two identical mistakes are told in the same words: each at its own
+// place, in the order X_ITE meets them; told once more than the file holds
+// them, at the first place again.
+TEST_F(ProblemReading, IdenticalMessagesArePlacedAtSuccessivePlaces) {
+    WriteFile(folder / "twice.x3d",
+              "<X3D><Scene>\n"
+              "<Shape><Box sise='1'/>\n"
+              "<ImageTexture url='\"gone.png\"'/></Shape>\n"
+              "<Shape><Box sise='2'/>\n"
+              "<ImageTexture url='\"gone.png\"'/></Shape>\n"
+              "</Scene></X3D>\n");
+    ProblemReader twice{folder / "twice.x3d"};
+    for (const int line : {2, 4, 2}) {
+        const Problem problem = twice.Read(Severity::Warning, "Box has no field 'sise'.");
+        EXPECT_EQ(problem.line, line);
+        EXPECT_EQ(problem.column, 13);
+    }
+    for (const int line : {3, 5, 3}) {
+        EXPECT_EQ(twice.AboutUrlField(Severity::Error, "gone.png is missing", Url("twice.x3d"), {"gone.png"}),
+                  (Problem{Severity::Error, "twice.x3d", line, 1, "gone.png is missing"}));
+    }
+    EXPECT_EQ(twice.Read(Severity::Warning, "Box has no field 'sise'.").line, 4)
+        << "each message keeps its own count";
+}
+
 TEST_F(ProblemReading, AnUnreadableFileIsNamedAsWrittenAndOnDiskWithTheReason) {
     const Problem problem =
         reader.Read(Severity::Warning, "Error loading image '" + Url("textures/missing.png") + ":' error");
