@@ -128,7 +128,7 @@ if [ ! -x "$dest/bin/mxmlc-native" ] || [ "$(cat "$native_stamp" 2>/dev/null)" !
     say "building the native path"
     # Linked with the C++ run-time inside: loading it would be a good part of a small compile.
     g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -pthread -static-libstdc++ -static-libgcc -iquote "$root" \
-        -o "$work/mxmlc-native" "$here"/native/*.cpp -ldeflate
+        -o "$work/mxmlc-native" "$here"/native/*.cpp -lz -ldeflate
     put 755 "$work/mxmlc-native" "$dest/bin/mxmlc-native"
     printf '%s\n' "$native_hash" >"$native_stamp.new.$$"
     mv -f -- "$native_stamp.new.$$" "$native_stamp"

@@ -2,12 +2,11 @@
 
 #include "abc_block.h"
 #include "abc_bytes.h"
+#include "block_deflate.h"
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <libdeflate.h>
 
 namespace native {
 
@@ -39,23 +38,6 @@ void PutTagHeader(std::string& out, Tag tag, std::size_t length, bool longForm =
 void PutTag(std::string& out, Tag tag, std::string_view body) {
     PutTagHeader(out, tag, body.size());
     out.append(body);
-}
-
-struct CompressorFree {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-
-// The whole body is in memory already: libdeflate compresses it in one call,
-// at two to three times zlib's speed for the same size.
-std::string Compressed(const std::string& body, int level) {
-    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(level));
-    if (!compressor) throw std::runtime_error("the compressor failed to start");
-    std::string packed(libdeflate_zlib_compress_bound(compressor.get(), body.size()), '\0');
-    const std::size_t size =
-        libdeflate_zlib_compress(compressor.get(), body.data(), body.size(), packed.data(), packed.size());
-    if (size == 0) throw std::runtime_error("the compressor failed");
-    packed.resize(size);
-    return packed;
 }
 
 }  // namespace
@@ -95,17 +77,12 @@ std::uint64_t WriteSwf(const SceneClass& scene, std::FILE* out) {
     PutU32(header, static_cast<std::uint32_t>(total));
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) throw std::runtime_error("write failed");
 
-    std::string body;
-    body.reserve(total - 8);
-    for (const std::string_view part : {std::string_view(front), std::string_view(abc.head), abc.code,
-                                        std::string_view(abc.tail), std::string_view(back)}) {
-        body.append(part);
-    }
+    const std::string_view body[] = {front, abc.head, abc.code, abc.tail, back};
     // Speed over size once the scene is large: the SWF is still far smaller than its source.
-    const std::string packed = Compressed(body, total > (4u << 20) ? kFastLevel : kDefaultLevel);
-    if (std::fwrite(packed.data(), 1, packed.size(), out) != packed.size()) throw std::runtime_error("write failed");
+    const std::uint64_t packed =
+        WriteDeflated(body, total > (4u << 20) ? kFastLevel : kDefaultLevel, UsableProcessors(), out);
     if (std::fflush(out) != 0) throw std::runtime_error("write failed");
-    return header.size() + packed.size();
+    return header.size() + packed;
 }
 
 }  // namespace native
