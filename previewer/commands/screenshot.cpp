@@ -144,6 +144,10 @@ std::chrono::milliseconds CScreenshotRun::Left() const {
 
 void CScreenshotRun::OnTimer(wxTimerEvent& event) {
     if (m_ended) return;
+    if (!m_unshownReason.empty()) {
+        TellWhyUnshown(event.GetId() == SCREENSHOT_DEADLINE_TIMER_ID);
+        return;
+    }
     if (event.GetId() == SCREENSHOT_DEADLINE_TIMER_ID) {
         End(1, TimedOut());
         return;
@@ -196,7 +200,7 @@ void CScreenshotRun::Take() {
         // The wait was cut by the deadline, at whatever stage the player was.
         End(1, TimedOut());
     } else if (com::FAILED(complete)) {
-        End(1, "cannot show " + m_commandLine.scenePath + ": " + (reason.empty() ? "the load failed" : reason));
+        CannotShow(reason);
     } else if (!viewpointRefusal.empty()) {
         End(1, viewpointRefusal);
     } else {
@@ -224,6 +228,30 @@ std::string CScreenshotRun::SavePicture(const std::string& path) {
     // Looked at again: the file may have changed while the scene loaded.
     const std::string refusal = ScreenshotTargetRefusal(path, m_commandLine.scenePath);
     return refusal.empty() ? SaveViewPicture(m_frame.m_wndView, path, Left(), m_commandLine.thumbnailSize) : refusal;
+}
+
+void CScreenshotRun::CannotShow(const std::string& reason) {
+    if (reason.empty()) {
+        End(1, "cannot show " + m_commandLine.scenePath + ": the load failed");
+        return;
+    }
+    // The player tells why as a problem of the scene as well, once its call
+    // is back: that is waited for a moment, so that the reason is said once.
+    m_unshownReason = reason;
+    m_reasonPolls = 0;
+    m_pollTimer.Start(SCREENSHOT_POLL_MS);
+}
+
+void CScreenshotRun::TellWhyUnshown(bool lastLook) {
+    const std::string failed = "cannot show " + m_commandLine.scenePath;
+    CProblemsConsole& console = m_frame.ProblemsConsole();
+    if (console.ErrorWithin(m_unshownReason)) {
+        End(1, failed + " (the error above)");
+    } else if (lastLook || ++m_reasonPolls >= kReasonPolls) {
+        // Not told by the player, or not yet: a problem told later is not told again.
+        console.ToldOnStandardError(m_unshownReason);
+        End(1, failed + ": " + m_unshownReason);
+    }
 }
 
 std::string CScreenshotRun::TimedOut() const {

@@ -22,6 +22,8 @@ class CPlayerHostView;
 inline constexpr int SCREENSHOT_POLL_TIMER_ID = 891;
 inline constexpr int SCREENSHOT_DEADLINE_TIMER_ID = 892;
 inline constexpr int SCREENSHOT_POLL_MS = 100;
+// How many polls the player has to tell a failed load's reason as a problem.
+inline constexpr int kReasonPolls = 20;
 // How long a picture of the running window may take.
 inline constexpr std::chrono::milliseconds kSavePictureBound{10000};
 
@@ -59,6 +61,9 @@ private:
     void End(int status, const std::string& message);
     // Tells the status and the message, once; false when told before.
     bool Finish(int status, const std::string& message);
+    // Why the scene is not shown, told once with what the player tells.
+    void CannotShow(const std::string& reason);
+    void TellWhyUnshown(bool lastLook);
     std::string TimedOut() const;
     std::chrono::milliseconds Left() const;
 
@@ -71,6 +76,8 @@ private:
     bool m_taking = false;  // a call into the player waits
     bool m_ended = false;
     bool m_frameGone = false;
+    std::string m_unshownReason;  // the load failed for this
+    int m_reasonPolls = 0;
 };
 
 }  // namespace pelorinpr

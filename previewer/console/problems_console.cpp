@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pelorinpr {
@@ -56,9 +57,24 @@ void CProblemsConsole::OnNewPlayer(player::IX3DBrowser& browser) {
     problems->SetProblemSink(m_sink);
 }
 
+namespace {
+
+bool Holds(const std::string& text, const ProblemRow& row) {
+    return row.severity == player::kProblemError && !row.text.empty() && text.find(row.text) != std::string::npos;
+}
+
+}  // namespace
+
+bool CProblemsConsole::ErrorWithin(const std::string& text) const {
+    return std::any_of(m_problems.Rows().begin(), m_problems.Rows().end(),
+                       [&](const ProblemRow& row) { return Holds(text, row); });
+}
+
 void CProblemsConsole::Take(ProblemRow row) {
-    std::fprintf(stderr, "%s\n", StandardErrorLine(row).c_str());
-    std::fflush(stderr);
+    if (std::none_of(m_toldLines.begin(), m_toldLines.end(), [&](const std::string& line) { return Holds(line, row); })) {
+        std::fprintf(stderr, "%s\n", StandardErrorLine(row).c_str());
+        std::fflush(stderr);
+    }
     if (m_problems.Add(row)) {
         m_pane->Append(row);
     } else {

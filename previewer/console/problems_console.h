@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pelorinpr {
 
@@ -39,6 +40,11 @@ public:
 
     // A problem as the player tells it.
     void Take(ProblemRow row);
+    // A command has told `line` on standard error: errors whose text it
+    // holds are listed from now on, but not told there again.
+    void ToldOnStandardError(std::string line) { m_toldLines.push_back(std::move(line)); }
+    // Whether an error told by the player has its text within `text`.
+    bool ErrorWithin(const std::string& text) const;
 
 private:
     void OnNewPlayer(player::IX3DBrowser& browser);
@@ -52,6 +58,7 @@ private:
     ProblemList m_problems;
     wxString m_reloadStatus;
     int m_players = 0;
+    std::vector<std::string> m_toldLines;
 };
 
 }  // namespace pelorinpr

@@ -385,7 +385,7 @@ TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
         std::string scene;
         const char* reason;
     } cases[] = {
-        {"unreadable", Out("broken.x3d"), "pelorinpr: cannot show "},
+        {"unreadable", Out("broken.x3d"), "Premature end of data in tag Shape"},
         {"missing", Out("missing.x3d"), "No such file or directory"},
     };
     for (const auto& c : cases) {
@@ -393,7 +393,11 @@ TEST_F(Screenshot, FailingSceneWritesNothingAndSaysWhy) {
         const std::string png = Out(std::string(c.name) + ".png");
         const Finished run = Run({"--screenshot", png, c.scene});
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("pelorinpr: cannot show " + c.scene), std::string::npos) << run.err;
+        // Said once, though the player tells it as a problem too.
+        const std::size_t reason = run.err.find(c.reason);
+        EXPECT_NE(reason, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(c.reason, reason + 1), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(png));
     }
 }
@@ -458,10 +462,9 @@ TEST_F(Screenshot, PageOverTheMemoryLimitIsToldAsThatAlone) {
         const Finished run = Run({"--timeout", "90", "--screenshot", png, scene.string()});
         EXPECT_EQ(run.status, 1);
         EXPECT_FALSE(fs::exists(png));
-        EXPECT_NE(run.err.find("pelorinpr: cannot show " + scene.string() + ": The player ran out of memory and "
-                               "stopped.\n"),
-                  std::string::npos)
-            << run.err;
+        const std::string told = std::string("pelorinpr: ") + name + ".x3d: error: The player ran out of memory and "
+                                 "stopped.\npelorinpr: cannot show " + scene.string() + " (the error above)\n";
+        EXPECT_EQ(run.err, told);
         EXPECT_EQ(run.err.find("Unsupported result type"), std::string::npos) << run.err;
     }
 }
@@ -476,7 +479,8 @@ TEST_F(Screenshot, SceneNameWithTerminalEscapesReachesTheTerminalPrintable) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("pelorinpr: " + printable + ":"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("pelorinpr: cannot show " + Out(printable) + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("pelorinpr: cannot show " + Out(printable) + " (the error above)"), std::string::npos)
+        << run.err;
 }
 
 // The window cannot be narrower than its menu: below that, no picture of
