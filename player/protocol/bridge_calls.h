@@ -122,10 +122,13 @@ inline constexpr BridgeCall kSetSamples{"setSamples", kWaits, {Number}, None};
 // On a held clock: the scene at this many seconds after its load, drawn.
 inline constexpr BridgeCall kShowTimeAt{"showTimeAt", kWaits, {Number}, None};
 
+// What the scene shown holds, once it is complete (scene_info.js).
+inline constexpr BridgeCall kSceneInfo{"sceneInfo", kWaits, {}, Json};
+
 }  // namespace bridge
 
 // The table: every call above, once.
-inline constexpr std::array<const BridgeCall*, 61> kBridgeCalls{
+inline constexpr std::array<const BridgeCall*, 62> kBridgeCalls{
     &bridge::kName, &bridge::kVersion, &bridge::kSpeed, &bridge::kFrameRate, &bridge::kDescription,
     &bridge::kSetDescription, &bridge::kPrint, &bridge::kBeginUpdate, &bridge::kEndUpdate,
     &bridge::kFirstViewpoint, &bridge::kNextViewpoint, &bridge::kLoad, &bridge::kNotice, &bridge::kComplete,
@@ -140,7 +143,7 @@ inline constexpr std::array<const BridgeCall*, 61> kBridgeCalls{
     &bridge::kAuthoredView, &bridge::kShowAll, &bridge::kStraightenHorizon, &bridge::kNavigationTypes,
     &bridge::kNavigationType, &bridge::kSetNavigationType, &bridge::kHeadlight, &bridge::kSetHeadlight,
     &bridge::kPaused, &bridge::kSetPaused, &bridge::kUserViewpoint, &bridge::kLeaveOutBackground,
-    &bridge::kSetSamples, &bridge::kShowTimeAt,
+    &bridge::kSetSamples, &bridge::kShowTimeAt, &bridge::kSceneInfo,
 };
 
 }  // namespace player

@@ -25,6 +25,7 @@ void* PlayerBrowser::Find(com::REFIID iid) {
     if (iid == IX3DViews::kIid) return static_cast<IX3DViews*>(this);
     if (iid == IX3DSnapshot::kIid) return static_cast<IX3DSnapshot*>(this);
     if (iid == IX3DCapture::kIid) return static_cast<IX3DCapture*>(this);
+    if (iid == IX3DSceneInfo::kIid) return static_cast<IX3DSceneInfo*>(this);
     if (iid == IX3DProblems::kIid) return static_cast<IX3DProblems*>(this);
     if (iid == IX3DNetwork::kIid) return static_cast<IX3DNetwork*>(this);
     return nullptr;

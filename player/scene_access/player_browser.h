@@ -9,11 +9,12 @@
 #include "player/interfaces.h"
 #include "player/network.h"
 #include "player/problems.h"
+#include "player/scene_info.h"
 #include "player/snapshot.h"
 
 namespace player {
 
-class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DCapture, IX3DProblems, IX3DNetwork, PlayerViews> {
+class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DCapture, IX3DSceneInfo, IX3DProblems, IX3DNetwork, PlayerViews> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -45,6 +46,9 @@ public:
     com::HRESULT ShowTimeAt(double seconds, LONG milliseconds, BSTR* message) override;
     com::HRESULT SavePngWithin(LPCOLESTR path, LONG longestSide, LONG milliseconds, LONG* width, LONG* height,
                                BSTR* message) override;
+
+    // IX3DSceneInfo, in player_scene_info.cpp.
+    com::HRESULT GetSceneInfo(LONG milliseconds, BSTR* json, BSTR* message) override;
 
     // IX3DProblems, in browser_problems.cpp.
     com::HRESULT SetProblemSink(IX3DProblemSink* sink) override;

@@ -21,7 +21,7 @@ function createNode (scene, typeName)
 }
 
 // The table, from the page's parts.
-export function createCallTable (page, { handles, queue, loading, fields, viewpoints, clock, showMessage })
+export function createCallTable (page, { handles, queue, loading, fields, viewpoints, clock, sceneInfo, showMessage })
 {
    const browser = () => page.browser;
    const { take, keepFrom } = handles;
@@ -93,6 +93,7 @@ export function createCallTable (page, { handles, queue, loading, fields, viewpo
       setSamples: call(viewpoints.setSamples),
       showTimeAt: call(clock.showTimeAt),
       userViewpoint: call(viewpoints.userViewpoint),
+      sceneInfo: call(sceneInfo.sceneInfo),
       release: call(id => { handles.release(id); return ""; }),
       // What the page still holds for the component.
       handleCount: call(() => String(handles.count()), { forTests: true }),

@@ -48,6 +48,9 @@ export function createLoading (page, { ready, post, handles, queue, view, avatar
    let latestWorldURL = page.document.baseURI;
    // The component's number of the load shown or under way; 0 for none.
    let loadNumber = 0;
+   // When it began, and how long it took to be complete; null until it was.
+   let loadStarted = 0;
+   let loadSeconds = null;
 
    const pageFolder = new URL(".", page.document.baseURI).href;
 
@@ -93,13 +96,19 @@ export function createLoading (page, { ready, post, handles, queue, view, avatar
       const number = Number(numberText);
 
       queue.restart(Number(openUpdatesText));
-      loadNumber = number;
+      loadNumber  = number;
+      loadSeconds = null;
       view.forget();
       avatar.takeSaved(avatarText);
       handles.forgetRun();
       hideMessage(page.document);
 
-      loading = ready.then(() => latestWorldLoaded(page.browser.loadURL(new page.X3D.MFString(url))));
+      // Timed from X_ITE's start, which only the first load waits for.
+      loading = ready.then(() =>
+      {
+         loadStarted = performance.now();
+         return latestWorldLoaded(page.browser.loadURL(new page.X3D.MFString(url)));
+      });
 
       try
       {
@@ -152,7 +161,27 @@ export function createLoading (page, { ready, post, handles, queue, view, avatar
          view.show(number);
          post("drawn", "", number);
          view.tell();
+         complete().catch(() => {});
       }
+
+      return "";
+   }
+
+   // The load under way has ended, everything the scene reads (Inlines,
+   // textures) is in, and what they show is drawn. A failed load fails
+   // this too, with its reason.
+   async function complete ()
+   {
+      await loading;
+
+      // The load told the component it is drawn: its view is in place.
+      while (view.shownLoad() !== loadNumber || page.browser.getLoadingObjects().size > 0)
+         await nextFrame();
+
+      await afterDrawn();
+
+      if (view.shownLoad() === loadNumber)
+         loadSeconds ??= (performance.now() - loadStarted) / 1000;
 
       return "";
    }
@@ -191,19 +220,7 @@ export function createLoading (page, { ready, post, handles, queue, view, avatar
          handles.markRan(page.browser.currentScene);
          return handles.keepScene(page.browser.currentScene);
       },
-      // The load under way has ended, everything the scene reads (Inlines,
-      // textures) is in, and what they show is drawn. A failed load fails
-      // this too, with its reason.
-      complete: async () =>
-      {
-         await loading;
-
-         // The load told the component it is drawn: its view is in place.
-         while (view.shownLoad() !== loadNumber || page.browser.getLoadingObjects().size > 0)
-            await nextFrame();
-
-         await afterDrawn();
-         return "";
-      },
+      complete,
+      loadSeconds: () => loadSeconds,
    };
 }

@@ -21,6 +21,7 @@ import { createHandles } from "./handles.js";
 import { inlineRefusal } from "./inlines.js";
 import { createLoading } from "./loading.js";
 import { showMessage } from "./notice.js";
+import { createSceneInfo } from "./scene_info.js";
 import { watchScripts } from "./scripts.js";
 import { tellUrlFailures } from "./url_failures.js";
 import { createAvatar } from "./avatar.js";
@@ -112,6 +113,7 @@ const table = createCallTable(page, {
    fields: createFields(page, handles, queue),
    viewpoints: createViewpoints(page, view, queue),
    clock: createClock(page, heldClock),
+   sceneInfo: createSceneInfo(page, loading),
    showMessage: (title, text) => showMessage(document, title, text),
 });
 

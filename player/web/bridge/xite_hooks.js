@@ -21,6 +21,64 @@ export const setHeadlightOf = (navigationInfo, on) => { navigationInfo._headligh
 // A url node's addresses, as they are written.
 export const urlsOf = node => Array.from(node._url ?? [], String);
 
+// ----- What the scene access API does not tell of a loaded scene. -----
+
+// The one object behind every handle X_ITE gives out for a node.
+export const nodeIdentityOf = node => node.getValue();
+
+// The scene an Inline has brought in, null until it has (or when it
+// failed): X_ITE stands its one empty scene in for those.
+export function internalSceneOf (inline)
+{
+   const node  = inline.getValue();
+   const scene = node.getInternalScene?.() ?? null;
+
+   return scene === node.getBrowser().getDefaultScene() ? null : scene;
+}
+
+// The nodes and ROUTEs a prototype instance is built of.
+export const prototypeBodyOf = instance => instance.getValue().getBody?.() ?? null;
+
+const primitiveKinds = ["points", "lines", "triangles", "triangles"];
+const verticesPerPrimitive = [1, 2, 3, 3];
+
+// What a geometry node draws, as X_ITE has built it: its kind ("points",
+// "lines" or "triangles") and how many; X_ITE keeps four numbers a vertex.
+export function drawnPrimitivesOf (geometry)
+{
+   const node = geometry.getValue();
+   const type = node.getGeometryType?.();
+   const vertices = node.getVertices?.()?.length;
+
+   if (!(type in primitiveKinds) || typeof vertices !== "number")
+      return null;
+
+   return { kind: primitiveKinds [type], count: vertices / 4 / verticesPerPrimitive [type] };
+}
+
+// A texture's size in pixels as X_ITE holds it, null for a texture that
+// has none (a cube map's sides have theirs).
+export function pixelSizeOf (texture)
+{
+   const node = texture.getValue();
+   const width = node.getWidth?.(), height = node.getHeight?.();
+
+   return typeof width === "number" && typeof height === "number" ? { width, height } : null;
+}
+
+// The bounds of what the active layer draws, in its coordinates.
+export function sceneBoundsOf (browser, X3D)
+{
+   const bounds = browser.getActiveLayer()?.getBBox(new X3D.Box3());
+
+   if (!bounds || bounds.size.norm() === 0 && bounds.center.norm() === 0)
+      return null;
+
+   const { size, center } = bounds;
+
+   return { size: [size.x, size.y, size.z], center: [center.x, center.y, center.z] };
+}
+
 // X_ITE binds with the scene's own transition: `action` runs with a teleport
 // in its place, so the viewer stands at the viewpoint at once.
 export async function withTeleport (X3D, navigationInfo, action)
