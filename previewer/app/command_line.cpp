@@ -106,6 +106,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             parsed.check = true;
             continue;
         }
+        if (name == "--info") {
+            const std::string format = equals == std::string::npos ? "text" : argument.substr(equals + 1);
+            if (format != "text" && format != "json") return Refused("--info wants text or json, not \"" + format + "\"");
+            parsed.info = true;
+            parsed.infoJson = format == "json";
+            continue;
+        }
         if (name == "--transparent") {
             if (equals != std::string::npos) return Refused("--transparent takes no value");
             parsed.transparent = true;
@@ -211,7 +218,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (thumbnailScene) {
-        if (!scenes.empty() || parsed.check || screenshotAsked || parsed.geometry || !parsed.viewpoint.empty() ||
+        if (!scenes.empty() || parsed.check || parsed.info || screenshotAsked || parsed.geometry || !parsed.viewpoint.empty() ||
             parsed.timeoutSeconds != kDefaultScreenshotTimeoutSeconds) {
             return Refused("--thumbnail takes no scene or other option besides its own");
         }
@@ -220,6 +227,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         parsed.geometry = ThumbnailView(parsed.thumbnailSize);
         parsed.timeoutSeconds = kThumbnailTimeoutSeconds;
         return parsed;
+    }
+    if (parsed.info) {
+        if (parsed.check || !parsed.screenshotPath.empty()) return Refused("--info goes with no --check or --screenshot");
+        if (parsed.scenePath.empty()) return Refused("--info needs a scene");
     }
     if (parsed.check) {
         if (!parsed.screenshotPath.empty()) return Refused("--check and --screenshot do not go together");
@@ -234,6 +245,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
     return "Usage: pelorinpr [OPTIONS] [SCENE]\n"
            "       pelorinpr --check SCENE...\n"
+           "       pelorinpr --info[=json] SCENE\n"
            "Shows an X3D or VRML scene, and shows it again whenever it is saved.\n"
            "\n"
            "Options:\n"
@@ -260,17 +272,22 @@ std::string UsageText() {
            "  --fps F                the frames per second of --frames (default 25)\n"
            "  --check SCENE...       load each scene and print its problems as\n"
            "                         FILE:LINE:COLUMN: error|warning: TEXT\n"
+           "  --info[=json] SCENE    print what SCENE holds (nodes by type, shapes, triangles,\n"
+           "                         lines and points as drawn, textures, Inlines, files...)\n"
+           "                         as text, or as JSON with --info=json, and exit\n"
            "  --thumbnail SIZE SCENE OUT.png\n"
            "                         write a picture of SCENE at most SIZE pixels on a side to\n"
            "                         OUT.png and exit, as a file manager's thumbnailer: never\n"
            "                         online, within 10 s, of a scene file up to 100 MB\n"
            "  --                     what follows is the scene, even when it starts with -\n"
            "\n"
-           "Without a display, --screenshot, --thumbnail and --check start a virtual one (Xvfb).\n"
+           "Without a display, --screenshot, --thumbnail and --check start a virtual one (Xvfb);\n"
+           "--info always runs on one of its own, showing no window.\n"
            "\n"
-           "Exit status: 0 done, 1 the screenshot or thumbnail could not be written, a check\n"
-           "found an error or the picture differs from the reference by more than the\n"
-           "tolerance, 2 a wrong command line, an unreadable reference or no display.\n";
+           "Exit status: 0 done, 1 the screenshot or thumbnail could not be written, the scene\n"
+           "could not be loaded for --info, a check found an error or the picture differs from\n"
+           "the reference by more than the tolerance, 2 a wrong command line, an unreadable\n"
+           "reference or no display.\n";
 }
 
 std::string VersionText() { return std::string("pelorinpr ") + PELORINPR_VERSION + "\n"; }

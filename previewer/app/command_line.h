@@ -46,6 +46,9 @@ struct CommandLine {
     bool check = false;
     std::vector<std::string> checkScenes;
     int timeoutSeconds = kDefaultScreenshotTimeoutSeconds;
+    // --info (plain text) or --info=json: tell what the scene holds and exit.
+    bool info = false;
+    bool infoJson = false;
     // With --thumbnail SIZE SCENE OUT: the picture's longer side, at most;
     // 0 otherwise. The scene and OUT are those of the screenshot, taken at
     // the view size ThumbnailView gives and made smaller where needed.

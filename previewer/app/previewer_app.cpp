@@ -7,6 +7,7 @@
 #include "main_frame.h"
 #include "player_registration.h"
 #include "reference_comparison.h"
+#include "scene_info.h"
 #include "string_table.h"
 #include "screenshot.h"
 #include "screenshot_target.h"
@@ -39,14 +40,14 @@ std::string GeometryRefusal(CMainFrame& frame, const std::optional<Geometry>& ge
 
 // A virtual display with room for the window around the picture's view, its
 // menus and bars, exported to this process; none when it cannot start.
-std::unique_ptr<platform::PrivateDisplay> StartPrivateDisplay(const CommandLine& commandLine) {
+std::unique_ptr<platform::PrivateDisplay> StartPrivateDisplay(const CommandLine& commandLine, bool quietly) {
     const Geometry view = commandLine.geometry.value_or(kDefaultScreenshotView);
     std::string error;
     auto display = platform::PrivateDisplay::Start(std::max(1024, view.x.value_or(0) + view.width + 256),
                                                    std::max(768, view.y.value_or(0) + view.height + 512),
                                                    std::chrono::seconds(commandLine.timeoutSeconds), error);
     if (!display) {
-        TellOnStandardError("no display (DISPLAY is not set), and no virtual one: " + error);
+        if (!quietly) TellOnStandardError("no display (DISPLAY is not set), and no virtual one: " + error);
         return nullptr;
     }
     display->Export();
@@ -74,7 +75,7 @@ bool CPreviewerApp::InitInstance() {
         m_checkRun = std::make_unique<CCheckRun>(commandLine, [this](int status) { m_exitStatus = status; });
         return true;
     }
-    if (!commandLine.screenshotPath.empty()) KeepSettingsAsTheyAre();
+    if (!commandLine.screenshotPath.empty() || commandLine.info) KeepSettingsAsTheyAre();
     auto* frame = new CMainFrame;
     SetTopWindow(frame);
     if (!frame->LoadFrame()) {
@@ -93,7 +94,12 @@ bool CPreviewerApp::InitInstance() {
     }
     m_strStartPath = commandLine.scenePath;
     frame->SetScenePath(m_strStartPath);
-    if (commandLine.screenshotPath.empty()) {
+    if (commandLine.info) {
+        const auto deadline =
+            m_deadline.value_or(std::chrono::steady_clock::now() + std::chrono::seconds(commandLine.timeoutSeconds));
+        m_sceneInfoRun = std::make_unique<CSceneInfoRun>(*frame, commandLine, deadline,
+                                                         [this](int status) { m_exitStatus = status; });
+    } else if (commandLine.screenshotPath.empty()) {
         PlaceFrame(*frame, commandLine.geometry);
         RememberPlacement(*frame);
         if (!commandLine.viewpoint.empty()) {
@@ -171,16 +177,19 @@ int RunPreviewer(int argc, char** argv) {
     }
     // Ended after the toolkit has let go of it.
     std::unique_ptr<platform::PrivateDisplay> privateDisplay;
-    if (!platform::HasDisplay()) {
-        if (commandLine.screenshotPath.empty() && !commandLine.check) {
+    // --info shows no window on the user's display: one of its own, while
+    // there is one.
+    if (commandLine.info) privateDisplay = StartPrivateDisplay(commandLine, platform::HasDisplay());
+    if (!privateDisplay && !platform::HasDisplay()) {
+        if (commandLine.screenshotPath.empty() && !commandLine.check && !commandLine.info) {
             std::fputs("pelorinpr: no display (DISPLAY is not set); the previewer needs one\n", stderr);
             return kExitNoDisplay;
         }
-        privateDisplay = StartPrivateDisplay(commandLine);
+        if (!commandLine.info) privateDisplay = StartPrivateDisplay(commandLine, false);
         if (!privateDisplay) return kExitNoDisplay;
     }
     auto* previewer = new CPreviewerApp(std::vector<std::string>(argv, argv + argc));
-    if (!commandLine.screenshotPath.empty()) {
+    if (!commandLine.screenshotPath.empty() || commandLine.info) {
         previewer->SetDeadline(programStart + std::chrono::seconds(commandLine.timeoutSeconds));
     }
     wxApp::SetInstance(previewer);

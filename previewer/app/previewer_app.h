@@ -21,6 +21,7 @@ inline constexpr int kExitNoDisplay = 2;
 inline constexpr int kExitUsage = 2;
 
 class CCheckRun;
+class CSceneInfoRun;
 class CScreenshotRun;
 class CStartViewpoint;
 
@@ -55,6 +56,7 @@ private:
     // With --screenshot: the run that ends the program.
     std::unique_ptr<CCheckRun> m_checkRun;
     std::unique_ptr<CScreenshotRun> m_screenshotRun;
+    std::unique_ptr<CSceneInfoRun> m_sceneInfoRun;
     // With --viewpoint: binds it once the scene shows.
     std::unique_ptr<CStartViewpoint> m_startViewpoint;
 

@@ -7,6 +7,7 @@
 #include "main_menu.h"
 #include "program_icon.h"
 #include "string_table.h"
+#include "scene_info.h"
 #include "scene_path_text.h"
 #include "settings_store.h"
 #include "standard_error.h"
@@ -62,6 +63,7 @@ int CMainFrame::OnCreate() {
     SetReloadOnChange(ReadReloadOnChange());
     InstallFileCommands(*this);
     m_viewCommands = std::make_unique<CViewCommands>(*this, m_wndView);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowSceneInformation(*this); }, WxId(ID_VIEW_SCENE_INFO));
     m_networkSetting = std::make_unique<CNetworkSetting>(*this, m_wndView);
 
     // Commands are posted, as another program's messages were: each runs from

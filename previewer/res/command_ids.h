@@ -34,6 +34,7 @@ inline constexpr std::array kIdMappings = {
     IdMapping{ID_VIEW_COPY_VIEWPOINT, wxID_HIGHEST + 20},
     IdMapping{ID_FILE_OPEN, wxID_HIGHEST + 21},
     IdMapping{ID_VIEW_DOWNLOAD_FROM_NETWORK, wxID_HIGHEST + 25},
+    IdMapping{ID_VIEW_SCENE_INFO, wxID_HIGHEST + 40},
 };
 
 // Commands of a run of items (viewpoints, navigation types, recent files):

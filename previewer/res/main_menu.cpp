@@ -32,6 +32,7 @@ wxMenuBar* CreateMainMenu() {
     view->AppendCheckItem(WxId(ID_VIEW_PAUSE), kPauseItem);
     view->AppendSeparator();
     view->Append(WxId(ID_VIEW_COPY_VIEWPOINT), kCopyViewpointItem);
+    view->Append(WxId(ID_VIEW_SCENE_INFO), kSceneInfoItem);
     view->AppendSeparator();
     view->AppendCheckItem(WxId(ID_VIEW_CONSOLE), kConsoleItem);
     view->AppendSeparator();

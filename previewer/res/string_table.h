@@ -35,6 +35,10 @@ inline constexpr const char* kNavigationItemTexts[] = {"&Examine", "&Walk", "&Fl
 inline constexpr const char* kHeadlightItem = "&Headlight";
 inline constexpr const char* kPauseItem = "&Pause Animation";
 inline constexpr const char* kCopyViewpointItem = "&Copy View as Viewpoint\tCtrl+Shift+C";
+inline constexpr const char* kSceneInfoItem = "Scene &Information\tCtrl+I";
+inline constexpr const char* kSceneInfoTitle = "Scene Information";
+inline constexpr const char* kSceneInfoCopyButton = "&Copy";
+inline constexpr const char* kSceneInfoCloseButton = "Close";
 inline constexpr const char* kConsoleItem = "C&onsole";
 inline constexpr const char* kDownloadFromNetworkItem = "Download From the Network";
 // A viewpoint with neither description nor DEF name, by its place (from 1).
