@@ -8,6 +8,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -445,6 +446,59 @@ TEST_F(Screenshot, CheckPrintsTheChecksOfEveryFileOfTheScene) {
                            (kFixtures / "problems" / "parts" / "part.x3d").string() +
                            ":4:28: error: IndexedFaceSet: coordIndex 5 is past the end of the 3 points of its "
                            "Coordinate.\n");
+}
+
+// --info with no display: what the fixture holds, counted by hand (a grid
+// of 12 triangles drawn twice, an Inline's 2, 3 lines, 5 points), as text
+// and as JSON; status 1 and nothing printed for a scene that cannot load.
+TEST_F(Screenshot, InfoTellsWhatTheSceneHoldsWithoutADisplay) {
+    m_env["DISPLAY"] = std::nullopt;
+    m_env["WAYLAND_DISPLAY"] = std::nullopt;
+    const fs::path folder = kFixtures / "scene_info";
+    const std::string scene = (folder / "main.x3d").string();
+    const auto bytes = [&](const char* file) { return std::to_string(fs::file_size(folder / file)); };
+
+    const Finished text = Run({"--info", scene});
+    EXPECT_EQ(text.status, 0) << text.err;
+    for (const std::string& part : {
+             "Scene: " + scene + "\n",
+             std::string("Shapes: 5\nTriangles: 26\nLines: 3\nPoints: 5\n"),
+             std::string("Textures: 1\n  ImageTexture Red texture.png, 4 x 2 pixels\nInlines: 1\n  inlined.x3d\n"
+                         "External prototypes: 0\nScripts: 1\nROUTEs: 1\nViewpoints: 2\nLights: 1\n"
+                         "Bounding box: size 10 5 0, centre 1 0.5 0\n"),
+             "Files: 3\n  main.x3d, " + bytes("main.x3d") + " bytes\n  texture.png, " + bytes("texture.png") +
+                 " bytes\n  inlined.x3d, " + bytes("inlined.x3d") + " bytes\n",
+             std::string("  Shape 5\n  Switch 1\n"),
+         }) {
+        EXPECT_NE(text.out.find(part), std::string::npos) << part << "\nnot in\n" << text.out;
+    }
+
+    const Finished json = Run({"--info=json", scene});
+    EXPECT_EQ(json.status, 0) << json.err;
+    const nlohmann::json report = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << json.out;
+    EXPECT_EQ(report["shapes"], 5);
+    EXPECT_EQ(report["triangles"], 26);
+    EXPECT_EQ(report["nodes"]["Coordinate"], 4);
+    EXPECT_EQ(report["nodeCount"], 25);
+    EXPECT_EQ(report["textures"], nlohmann::json::parse(R"([{"type": "ImageTexture", "name": "Red",
+                                                           "url": "texture.png", "width": 4, "height": 2}])"));
+    EXPECT_EQ(report["inlines"], nlohmann::json::parse(R"([{"url": "inlined.x3d", "loaded": true}])"));
+    EXPECT_EQ(report["boundingBox"], nlohmann::json::parse(R"({"size": [10, 5, 0], "center": [1, 0.5, 0]})"));
+    EXPECT_EQ(report["files"][2]["path"], "inlined.x3d");
+    EXPECT_EQ(report["totalBytes"].dump(), std::to_string(fs::file_size(folder / "main.x3d") +
+                                                          fs::file_size(folder / "texture.png") +
+                                                          fs::file_size(folder / "inlined.x3d")));
+    EXPECT_GT(report["loadSeconds"].get<double>(), 0.0);
+
+    WriteFile(Out("broken.x3d"), "<X3D><Scene><Shape>");
+    for (const std::string& broken : {Out("broken.x3d"), Out("missing.x3d")}) {
+        SCOPED_TRACE(broken);
+        const Finished failed = Run({"--info=json", broken});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_NE(failed.err.find("pelorinpr: cannot tell what " + broken + " holds: "), std::string::npos) << failed.err;
+    }
 }
 
 // A page over the memory limit while it loads, in a loop that holds the

@@ -117,6 +117,28 @@ TEST(PreviewerCommandLine, CheckTakesEveryScene) {
     EXPECT_FALSE(ParseCommandLine({"pelorinpr", "a.x3d", "b.x3d"}).check);
 }
 
+// --info is plain text unless =json says otherwise; its scene is the first
+// plain argument.
+TEST(PreviewerCommandLine, InfoTakesTextOrJson) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool json;
+    } cases[] = {
+        {{"pelorinpr", "--info", " a.x3d"}, false},
+        {{"pelorinpr", "a.x3d", "--info=text"}, false},
+        {{"pelorinpr", "--info=json", "--timeout", "5", "a.x3d"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        const CommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.action, Action::Run) << parsed.refusal;
+        EXPECT_TRUE(parsed.info);
+        EXPECT_EQ(parsed.infoJson, c.json);
+        EXPECT_EQ(parsed.scenePath, "a.x3d");
+    }
+    EXPECT_FALSE(ParseCommandLine({"pelorinpr", "a.x3d"}).info);
+}
+
 TEST(PreviewerCommandLine, RefusedWithTheReason) {
     const struct {
         std::vector<std::string> arguments;
@@ -180,6 +202,13 @@ TEST(PreviewerCommandLine, RefusedWithTheReason) {
          "--fps wants frames per second above 0, up to 1000, not \"-5\""},
         {{"pelorinpr", "--frames", "2", "--compare", "r.png", "--screenshot", "f%d.png", "a.x3d"},
          "--compare takes one picture, not --frames"},
+        {{"pelorinpr", "--info"}, "--info needs a scene"},
+        {{"pelorinpr", "--info=xml", "a.x3d"}, "--info wants text or json, not \"xml\""},
+        {{"pelorinpr", "--info=", "a.x3d"}, "--info wants text or json, not \"\""},
+        {{"pelorinpr", "--info", "--check", "a.x3d"}, "--info goes with no --check or --screenshot"},
+        {{"pelorinpr", "--info", "--screenshot", "o.png", "a.x3d"}, "--info goes with no --check or --screenshot"},
+        {{"pelorinpr", "--info", "--thumbnail", "128", "a.x3d", "o.png"},
+         "--thumbnail takes no scene or other option besides its own"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
