@@ -4,7 +4,6 @@
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -17,8 +16,7 @@ CSceneInfoDlg::CSceneInfoDlg(wxWindow* parent, const std::string& text)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     m_text = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxDefaultSize,
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-    // Columns of counts line up in a fixed-width font.
-    m_text->SetFont(wxSystemSettings::GetFont(wxSYS_ANSI_FIXED_FONT));
+    m_text->ShowPosition(0);
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     const int lineHeight = m_text->GetCharHeight();
     m_text->SetMinSize(wxSize(m_text->GetCharWidth() * 60, lineHeight * std::clamp(lines + 1, 10, 30)));
@@ -29,12 +27,14 @@ CSceneInfoDlg::CSceneInfoDlg(wxWindow* parent, const std::string& text)
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
     SetEscapeId(wxID_CLOSE);
 
+    // Copy at the start of the row, Close at its end.
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(copy, 0, wxRIGHT, 8);
+    buttons->Add(copy);
+    buttons->AddStretchSpacer();
     buttons->Add(close);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_text, 1, wxEXPAND | wxALL, 8);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(sizer);
     close->SetDefault();
     close->SetFocus();
