@@ -31,7 +31,7 @@ completes() { # EXPECTED(space-separated, '' for none) PROGRAM WORD...
 
 scenes='-dash.x3d B.X3DZ a.x3d c.x3d.gz d.X3Dv e.x3dvz f.wrl g.WRZ my scene.x3d scenes sub dir'
 all_files="-dash.x3d B.X3DZ a.x3d c.x3d.gz d.X3Dv e.x3dvz f.wrl g.WRZ h.x3d.bak my scene.x3d notes.txt scenes shot.png sub dir x3d"
-completes "-- --antialias --check --compare --fps --frames --geometry --help --screenshot --thumbnail --time --timeout --tolerance --transparent --version --viewpoint" pelorinpr -
+completes "-- --antialias --check --compare --fps --frames --geometry --help --info --info=json --screenshot --thumbnail --time --timeout --tolerance --transparent --version --viewpoint" pelorinpr -
 completes "" pelorinpr --thumbnail ""
 completes "$scenes" pelorinpr --thumbnail 128 ""
 completes "shot.png" pelorinpr --thumbnail 128 a.x3d sh
