@@ -202,9 +202,10 @@ int RunPreviewer(int argc, char** argv) {
     // Messages to the user show in boxes on the display from here on.
     platform::WxMessageSink messages(kApplicationTitle);
     const platform::ScopedMessageSink shownMessages(messages);
-    // A picture for a file manager or a build leaves the hive as it found it.
-    EnsurePlayerRegistered(OwnPlayerLibrary(), commandLine.screenshotPath.empty() ? com::RegistrationScope::Hive
-                                                                                  : com::RegistrationScope::ThisProcess);
+    // A picture for a file manager or a build, or what a scene holds, leaves
+    // the hive as it found it.
+    const bool leavesHive = !commandLine.screenshotPath.empty() || commandLine.info;
+    EnsurePlayerRegistered(OwnPlayerLibrary(), leavesHive ? com::RegistrationScope::ThisProcess : com::RegistrationScope::Hive);
     auto* app = static_cast<CPreviewerApp*>(wxTheApp);
     const bool started = app->CallOnInit();
     int status = app->ExitStatus();

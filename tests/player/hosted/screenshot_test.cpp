@@ -451,9 +451,13 @@ TEST_F(Screenshot, CheckPrintsTheChecksOfEveryFileOfTheScene) {
 // --info with no display: what the fixture holds, counted by hand (a grid
 // of 12 triangles drawn twice, an Inline's 2, 3 lines, 5 points), as text
 // and as JSON; status 1 and nothing printed for a scene that cannot load.
+// An empty hive stays empty.
 TEST_F(Screenshot, InfoTellsWhatTheSceneHoldsWithoutADisplay) {
     m_env["DISPLAY"] = std::nullopt;
     m_env["WAYLAND_DISPLAY"] = std::nullopt;
+    const fs::path empty = m_dir / "empty-hive";
+    fs::create_directories(empty);
+    m_env["PELORIN_HIVE"] = empty.string();
     const fs::path folder = kFixtures / "scene_info";
     const std::string scene = (folder / "main.x3d").string();
     const auto bytes = [&](const char* file) { return std::to_string(fs::file_size(folder / file)); };
@@ -499,6 +503,7 @@ TEST_F(Screenshot, InfoTellsWhatTheSceneHoldsWithoutADisplay) {
         EXPECT_EQ(failed.out, "");
         EXPECT_NE(failed.err.find("pelorinpr: cannot tell what " + broken + " holds: "), std::string::npos) << failed.err;
     }
+    EXPECT_EQ(HiveFiles(empty), (std::map<std::string, std::string>{}));
 }
 
 // A page over the memory limit while it loads, in a loop that holds the
