@@ -51,6 +51,7 @@ dpkg -x "$deb" "$root" || exit 1
 # in the package too.
 for file in usr/share/metainfo/example.pelorin_x3d_tools.{pelorinpr,brasswing}.metainfo.xml \
     usr/share/bash-completion/completions/{pelorinpr,brasswing} \
+    usr/share/zsh/vendor-completions/{_pelorinpr,_brasswing} \
     usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/{pelorinpr,brasswing}.png \
     usr/share/icons/hicolor/{16x16,256x256}/mimetypes/model-{x3d+xml,x3d-vrml,vrml}.png \
     usr/share/icons/hicolor/scalable/{apps/pelorinpr.svg,mimetypes/model-x3d+xml.svg} \

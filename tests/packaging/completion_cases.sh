@@ -70,3 +70,32 @@ for program in pelorinpr brasswing; do
         "source /usr/share/bash-completion/bash_completion; __load_completion $program; complete -p $program" 2>/dev/null)" \
         "complete -F _$program $program"
 done
+
+# zsh's own completion, driven in a terminal as on Tab, with the functions
+# where the package puts them.
+zsh_completes() { # EXPECTED(space-separated, '' for none) LINE
+    check "zsh: [$2] completes to [$1]" same \
+        "$(TMPDIR=$work timeout 60 zsh "$(dirname "$0")/zsh_candidates.zsh" "$share/zsh/vendor-completions" "$folder" "$2" |
+            paste -sd ' ')" "$1"
+}
+zsh_scenes='-dash.x3d B.X3DZ a.x3d c.x3d.gz d.X3Dv e.x3dvz f.wrl g.WRZ my\ scene.x3d scenes sub\ dir'
+zsh_completes "--antialias --check --compare --fps --frames --geometry --help --screenshot --thumbnail --time --timeout --tolerance --transparent --version --viewpoint" "pelorinpr -"
+zsh_completes "$zsh_scenes" "pelorinpr "
+zsh_completes "--screenshot" "pelorinpr --sc"
+zsh_completes "shot.png" "pelorinpr --screenshot=sh"
+zsh_completes "shot.png" "pelorinpr --screenshot out.png --compare sh"
+zsh_completes "" "pelorinpr --time "
+zsh_completes "" "pelorinpr --frames="
+zsh_completes "$zsh_scenes" "pelorinpr --geometry 400x300 "
+zsh_completes "" "pelorinpr --thumbnail "
+zsh_completes "$zsh_scenes" "pelorinpr --thumbnail 128 "
+zsh_completes "shot.png" "pelorinpr --thumbnail 128 a.x3d sh"
+zsh_completes "" "pelorinpr --thumbnail 128 a.x3d shot.png "
+zsh_completes "-dash.x3d" "pelorinpr -- -"
+zsh_completes "-dash.x3d B.X3DZ a.x3d c.x3d.gz my\ scene.x3d scenes sub\ dir" "brasswing "
+zsh_completes "--batch --help --version" "brasswing -"
+zsh_completes "" "brasswing a.x3d "
+zsh_completes "scenes sub\ dir" "brasswing --batch "
+zsh_completes "--jobs --recurse" "brasswing --batch sub\ dir -"
+zsh_completes "" "brasswing --batch --jobs "
+zsh_completes "scenes sub\ dir" "brasswing --batch --jobs 4 --recurse "
