@@ -1,5 +1,6 @@
 #pragma once
-// Icon 128, the program's icon, in 16, 32 and 48 pixels.
+// Icon 128, the program's icon, at every size of the icon theme (16 to 256
+// pixels), drawn from its SVG at build time.
 
 #include <wx/bitmap.h>
 #include <wx/iconbndl.h>
@@ -7,7 +8,7 @@
 namespace pelorinpr {
 
 wxIconBundle ProgramIcons();
-// One of the sizes 16, 32 and 48.
+// The icon at `size` pixels, else at the next size up, else the largest.
 wxBitmap ProgramIconBitmap(int size);
 
 }  // namespace pelorinpr

@@ -92,8 +92,26 @@ TEST_F(PreviewerFrame, RebarAlongTheTopTheBorderedViewFillingTheRestAndTheStatus
     EXPECT_EQ(frame->GetStatusBarPane(), -1) << "menu prompts stay off it";
     EXPECT_EQ(frame->m_wndView.GetBorder(), wxBORDER_SUNKEN) << "the view trades the border for a client edge";
     EXPECT_FALSE(frame->m_wndReBar.AcceptsFocus()) << "the focus belongs to the view";
-    EXPECT_TRUE(frame->GetIcons().GetIconByIndex(2).IsOk());
-    EXPECT_EQ(frame->GetIcons().GetIconCount(), 3u);
+}
+
+// The window's icon at every size of the icon theme, each drawn from the SVG
+// at its own size, none blank.
+TEST_F(PreviewerFrame, IconAtEverySizeOfTheIconTheme) {
+    const wxIconBundle& icons = frame->GetIcons();
+    ASSERT_EQ(icons.GetIconCount(), 8u);
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const wxIcon icon = icons.GetIconOfExactSize(size);
+        ASSERT_TRUE(icon.IsOk());
+        const wxImage image = wxBitmap(icon).ConvertToImage();
+        ASSERT_EQ(image.GetSize(), wxSize(size, size));
+        int drawn = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) drawn += !image.HasAlpha() || image.GetAlpha(x, y) > 0;
+        }
+        EXPECT_GT(drawn, size * size / 4);
+        EXPECT_LT(drawn, size * size) << "the SVG's transparent corners";
+    }
 }
 
 struct TitleCase {
