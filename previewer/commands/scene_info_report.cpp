@@ -1,8 +1,11 @@
 #include "scene_info_report.h"
 
+#include "printable_text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace pelorinpr {
@@ -45,9 +48,19 @@ const json& Member(const json& object, const char* name) {
     return found != object.end() ? *found : none;
 }
 
+// Names and addresses come from the scene: on one line of the report, with
+// nothing that drives a terminal.
+std::string OneLine(std::string_view text) {
+    std::string line = player::PrintableText(text);
+    for (char& c : line) {
+        if (c == '\n' || c == '\t') c = ' ';
+    }
+    return line;
+}
+
 std::string Text(const json& object, const char* name) {
     const json& text = Member(object, name);
-    return text.is_string() ? text.get<std::string>() : std::string();
+    return text.is_string() ? OneLine(text.get<std::string>()) : std::string();
 }
 
 // "Name: count", then a line for each of the array `items`, indented.
@@ -103,7 +116,7 @@ std::string SceneReportText(const json& report) {
     out += "Load time: " + (seconds.is_number() ? Number(seconds) + " s" : std::string("unknown")) + "\n";
     out += "Nodes: " + Number(Member(report, "nodeCount")) + "\n";
     for (const auto& [type, count] : Member(report, "nodes").items()) {
-        out += "  " + type + " " + Number(count) + "\n";
+        out += "  " + OneLine(type) + " " + Number(count) + "\n";
     }
     out += "Shapes: " + Number(Member(report, "shapes")) + "\n";
     out += "Triangles: " + Number(Member(report, "triangles")) + "\n";
@@ -128,6 +141,10 @@ std::string SceneReportText(const json& report) {
     return out;
 }
 
-std::string SceneReportJson(const json& report) { return report.dump(2) + "\n"; }
+// ASCII alone, so that no character of the scene reaches a terminal as it
+// is; a path that is no UTF-8 has U+FFFD for its odd bytes.
+std::string SceneReportJson(const json& report) {
+    return report.dump(2, ' ', true, json::error_handler_t::replace) + "\n";
+}
 
 }  // namespace pelorinpr

@@ -21,10 +21,12 @@ namespace pelorinpr {
 nlohmann::json MakeSceneReport(const std::string& pageJson, const std::string& scene,
                                const std::vector<std::filesystem::path>& files);
 
-// The report as lines of text, sections in the order of the JSON's members.
+// The report as lines of text; names and addresses from the scene each on
+// its line, without control characters.
 std::string SceneReportText(const nlohmann::json& report);
 
-// The report as JSON text, indented, ending in a line break.
+// The report as JSON text, indented, ending in a line break; ASCII, what
+// is not written as \u escapes.
 std::string SceneReportJson(const nlohmann::json& report);
 
 }  // namespace pelorinpr

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -51,6 +52,20 @@ TEST(SceneInfoReport, FilesFromTheScenesFolderAndTheTextOfEveryPart) {
               "Bounding box: size 2 0.25 1e-07, centre 0 -1.5 1.235e+04\n"
               "Files: 3\n  main.x3d, 10 bytes\n  rooms/hall.x3d, 4 bytes\n  removed.png, unreadable\n"
               "Total size: 14 bytes\n");
+
+    // Names from the scene neither drive the terminal nor start lines of
+    // their own; a path that is no UTF-8 still writes.
+    const nlohmann::json hostile = MakeSceneReport(
+        R"({"nodes": {"Shape\u001b[2J": 1}, "textures": [{"type": "ImageTexture", "name": "A\nShapes: 0",
+            "url": "x\u001b]0;owned\u0007.png", "width": 1, "height": 1}]})",
+        "s\xff.x3d", {});
+    const std::string text = SceneReportText(hostile);
+    EXPECT_NE(text.find("  Shape 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  ImageTexture A Shapes: 0 x.png, 1 x 1 pixels\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    const std::string json = SceneReportJson(hostile);
+    EXPECT_TRUE(std::all_of(json.begin(), json.end(), [](char c) { return c == '\n' || (c >= ' ' && c < 0x7F); }));
+    EXPECT_EQ(nlohmann::json::parse(json)["scene"], "s\xef\xbf\xbd.x3d");
 
     const nlohmann::json empty = MakeSceneReport(R"({"boundingBox": null})", "e.x3d", {});
     EXPECT_NE(SceneReportText(empty).find("Bounding box: none (nothing is drawn)\n"), std::string::npos);
