@@ -40,22 +40,24 @@ function* nodeFieldsOf (X3D, node)
 
    for (const definition of node.getFieldDefinitions())
    {
-      if (definition.accessType !== initializeOnly && definition.accessType !== inputOutput)
+      const { name, accessType, dataType } = definition;
+
+      if (accessType !== initializeOnly && accessType !== inputOutput)
          continue;
 
-      const value = node [definition.name];
+      if (dataType === SFNode)
+      {
+         const value = node [name];
 
-      if (definition.dataType === SFNode)
-      {
          if (value)
-            yield [definition.name, value];
+            yield [name, value];
       }
-      else if (definition.dataType === MFNode)
+      else if (dataType === MFNode)
       {
-         for (const child of value ?? [])
+         for (const child of node [name] ?? [])
          {
             if (child)
-               yield [definition.name, child];
+               yield [name, child];
          }
       }
    }
