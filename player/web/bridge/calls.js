@@ -21,7 +21,7 @@ function createNode (scene, typeName)
 }
 
 // The table, from the page's parts.
-export function createCallTable (page, { handles, queue, loading, fields, viewpoints, clock, sceneInfo, showMessage })
+export function createCallTable (page, { handles, queue, loading, fields, viewpoints, clock, sceneInfo, picking, showMessage })
 {
    const browser = () => page.browser;
    const { take, keepFrom } = handles;
@@ -94,6 +94,8 @@ export function createCallTable (page, { handles, queue, loading, fields, viewpo
       showTimeAt: call(clock.showTimeAt),
       userViewpoint: call(viewpoints.userViewpoint),
       sceneInfo: call(sceneInfo.sceneInfo),
+      // Whether a plain click picks; Ctrl+click always does.
+      setPicking: call(on => { picking.setPicking(on === "1"); return ""; }),
       release: call(id => { handles.release(id); return ""; }),
       // What the page still holds for the component.
       handleCount: call(() => String(handles.count()), { forTests: true }),

@@ -31,5 +31,13 @@ export function openChannel (handler)
    const postPlaced = (kind, text, fileURL, line, column, load) =>
       send({ kind, text: String(text), key, worldURL: String(fileURL), line, column, load });
 
-   return { post, postAt, postPlaced };
+   // What a pick found: `place` from shape_places.js, or null for the
+   // background. The node's type is the text.
+   const postPicked = place => send({
+      kind: "picked", text: String(place ?.type ?? ""), key, name: String(place ?.name ?? ""),
+      path: (place ?.path ?? []).map(String).join(" > "),
+      ...(place ?.file ? { worldURL: String(place.file), line: place.line, column: place.column } : {}),
+   });
+
+   return { post, postAt, postPlaced, postPicked };
 }

@@ -4,16 +4,7 @@
 // to be complete has it all.
 
 import { PageChecks } from "../checks/page_checks.js";
-
-// A file's URL without query or fragment, which name no other file.
-function fileOf (url)
-{
-   const file = new URL(url);
-
-   file.search = "";
-   file.hash   = "";
-   return file.href;
-}
+import { fileOf } from "./file_url.js";
 
 export function createChecks (page, { post, postPlaced }, fetchFile = fetch)
 {

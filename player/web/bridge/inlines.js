@@ -2,24 +2,9 @@
 // until the memory is gone, and so would a chain of ever new files. Such an
 // Inline is not followed, and the author is told which.
 
+import { fileOf } from "./file_url.js";
+
 const maxInlineDepth = 32;
-
-// A file's URL without query or fragment, which name no other file.
-function fileOf (url)
-{
-   try
-   {
-      const file = new URL(url);
-
-      file.search = "";
-      file.hash   = "";
-      return file.href;
-   }
-   catch
-   {
-      return String(url);
-   }
-}
 
 // The files of the scenes an X_ITE node lies in, innermost first.
 function scenesAround (node)

@@ -21,6 +21,7 @@ import { createHandles } from "./handles.js";
 import { inlineRefusal } from "./inlines.js";
 import { createLoading } from "./loading.js";
 import { showMessage } from "./notice.js";
+import { createPicking } from "./pick.js";
 import { createSceneInfo } from "./scene_info.js";
 import { watchScripts } from "./scripts.js";
 import { tellUrlFailures } from "./url_failures.js";
@@ -30,7 +31,7 @@ import { createViewpoints } from "./viewpoints.js";
 import { drawOnHeldClock, hookFieldAttributes, hookInlineLoads, hookLoadEnds, hookLoaderFailures, hookPrint, hookScriptEntry,
          holdFileLoadersAtWork, stillSpinner } from "./xite_hooks.js";
 
-const { post, postAt, postPlaced } = openChannel(window.webkit.messageHandlers.pelorin);
+const { post, postAt, postPlaced, postPicked } = openChannel(window.webkit.messageHandlers.pelorin);
 
 // The entity check (entity_check.js) is taken before any scene runs, and
 // taken away from the global object.
@@ -58,6 +59,7 @@ const queue       = createUpdateQueue();
 const view        = createView(page, post);
 const avatar      = createAvatar(view, post);
 const scripts     = watchScripts(post);
+const picking     = createPicking(page, postPicked);
 const urlFailures = tellUrlFailures(online, postAt);
 
 function start ()
@@ -114,8 +116,12 @@ const table = createCallTable(page, {
    viewpoints: createViewpoints(page, view, queue),
    clock: createClock(page, heldClock),
    sceneInfo: createSceneInfo(page, loading),
+   picking,
    showMessage: (title, text) => showMessage(document, title, text),
 });
+
+// Ahead of any handler a scene may add to the page.
+picking.listen(window);
 
 // Fixed in place: a scene cannot answer the component's calls itself.
 Object.defineProperty(window, "pelorinBridge", { value: Object.freeze({ call: answerer(table, ready, scripts.answered) }) });

@@ -336,3 +336,59 @@ export function hookFieldAttributes (X3D, check)
       });
    };
 }
+
+// ----- Picking: X_ITE's own, as its pointing-device sensors use it; the
+// browser offers no call for it. -----
+
+// The shape drawn under the pointer of the mouse event `event`, as X_ITE's
+// node; null over the background. The pick has a hit of its own: the
+// sensors' hit, and what they are over, stay as they were.
+export function shapeUnder (browser, event)
+{
+   const { x, y } = browser.getPointerFromEvent(event);
+   const hit      = browser.getHit().copy();
+
+   hit.pointingLayerNode = null;
+   hit.sensors.clear();
+
+   const touched = browser.touch(x, y, hit);
+
+   // The sensors under the pointer came from X_ITE's cache, for this hit only.
+   for (const sensor of hit.sensors.values())
+      sensor.dispose();
+
+   return touched ? hit.shapeNode : null;
+}
+
+// X_ITE's nodes as the walk from a scene to a shape reads them: the
+// scene access API hands out no node's execution context nor an Inline's
+// scene.
+export const sceneGraph = Object.freeze({
+   rootNodesOf: scene => Array.from(scene.getRootNodes().getValue(), field => field.getValue()),
+   // The nodes in the field `name` of `node`, in order; undefined when the
+   // node has no such node field.
+   nodesIn (node, name)
+   {
+      let field;
+
+      try { field = node.getField(name); } catch { return undefined; }
+
+      switch (field.getTypeName())
+      {
+         case "SFNode": return [field.getValue()];
+         case "MFNode": return Array.from(field.getValue(), element => element.getValue());
+         default: return undefined;
+      }
+   },
+   innerSceneOf: node => node.getInternalScene ?.() ?? null,
+   // A node's scene, and a scene's outer scene; null at the top.
+   contextOf (object)
+   {
+      const context = object.getExecutionContext();
+
+      return context === object ? null : context;
+   },
+   worldURLOf: scene => scene.getWorldURL(),
+   typeNameOf: node => node.getTypeName(),
+   nameOf: node => node.getName(),
+});

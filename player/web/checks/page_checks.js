@@ -4,6 +4,8 @@
 
 import { definitionsFrom } from "./definitions.js";
 import { checkWorld } from "./world_checks.js";
+import { readSceneElements } from "./checks.js";
+import { SceneModel } from "./scene_model.js";
 import { readSceneText } from "./scene_text.js";
 
 export class PageChecks
@@ -35,5 +37,15 @@ export class PageChecks
    check (worldURL, fetchFile = fetch)
    {
       return checkWorld (worldURL, this .definitions (), url => readSceneText (url, fetchFile));
+   }
+
+   // The file at `url` read as the checks read it, its elements at their
+   // places; null when it cannot be read as a scene.
+   async model (url, fetchFile = fetch)
+   {
+      const text = await readSceneText (url, fetchFile);
+      const root = text === null ? null : readSceneElements (text, url, this .definitions ());
+
+      return root ? new SceneModel (root, this .definitions ()) : null;
    }
 }
