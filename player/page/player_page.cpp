@@ -304,6 +304,7 @@ void PlayerPage::OnMessage(const PageMessage& message) {
             const bool loadWaits = m_life == PageLife::LoadWaitsForStart;
             m_life = PageLife::Running;
             m_watchdog.Start();
+            if (m_picking) SetPicking(true);
             if (loadWaits) StartLoad();
             break;
         }
@@ -351,6 +352,9 @@ void PlayerPage::OnMessage(const PageMessage& message) {
                 Tell(m_problemReader.Read(Severity::Error, PrintableText(text)));
             }
             break;
+        case PageMessageKind::Picked:
+            TellPicked(message);
+            break;
         case PageMessageKind::Print: {
             std::string line = PrintableText(text);
             if (line.ends_with('\n')) line.pop_back();
@@ -365,6 +369,31 @@ void PlayerPage::TellPlaced(Severity severity, const PageMessage& message) {
     if (message.load != m_loadNumber) return;
     Tell(m_problemReader.AboutFileAt(severity, PrintableText(message.text), message.worldUrl, message.line,
                                      message.column));
+}
+
+void PlayerPage::TellPicked(const PageMessage& message) {
+    const std::shared_ptr<PickCourier> picks = m_picks.lock();
+    if (!picks) return;
+    Pick pick;
+    pick.typeName = PrintableText(message.text);
+    pick.name = PrintableText(message.nodeName);
+    pick.path = PrintableText(message.nodePath);
+    if (!pick.typeName.empty() && message.line > 0) {
+        const Problem place =
+            m_problemReader.AboutFileAt(Severity::Info, {}, message.worldUrl, message.line, message.column);
+        // A file the player does not serve is no place to name.
+        if (place.line > 0) {
+            pick.file = place.file;
+            pick.line = place.line;
+            pick.column = place.column;
+        }
+    }
+    picks->Post(std::move(pick));
+}
+
+void PlayerPage::SetPicking(bool on) {
+    m_picking = on;
+    if (m_life == PageLife::Running) CallAsync(bridge::kSetPicking, {on ? "1" : "0"}, {});
 }
 
 // For measurements: the frame rate X_ITE reports, every two seconds.

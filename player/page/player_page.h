@@ -27,6 +27,7 @@
 #include "bridge_result.h"
 #include "page_watchdog.h"
 #include "page_message.h"
+#include "pick_courier.h"
 #include "problem_courier.h"
 #include "problem_reading.h"
 #include "scheme_files.h"
@@ -116,6 +117,10 @@ public:
 
     // Where the problems found from now on go; none when the page is not shown.
     void ReportProblemsTo(std::weak_ptr<ProblemCourier> courier) { m_problems = std::move(courier); }
+    // Where what a click found goes; none when the page is not shown.
+    void ReportPicksTo(std::weak_ptr<PickCourier> courier) { m_picks = std::move(courier); }
+    // Whether a plain click picks, in this page from its start on.
+    void SetPicking(bool on);
 
     static constexpr std::chrono::milliseconds kCallBound{5000};
     // How long a running page may take to answer while a load is under
@@ -138,6 +143,7 @@ private:
                    std::function<void(BridgeResult)> done);
     void OnMessage(const PageMessage& message);
     void TellPlaced(Severity severity, const PageMessage& message);
+    void TellPicked(const PageMessage& message);
     void OnProcessGone(WebKitWebProcessTerminationReason reason);
     void Tell(Problem problem);
     // What a page that did not answer within its bound was asked: whether
@@ -182,6 +188,8 @@ private:
     PageWatchdog m_watchdog;
     std::string m_userView;
     std::weak_ptr<ProblemCourier> m_problems;
+    std::weak_ptr<PickCourier> m_picks;
+    bool m_picking = false;
     ProblemReader m_problemReader{{}};
     std::unique_ptr<BackgroundXmlCheck> m_sceneCheck;
     std::vector<std::unique_ptr<BackgroundXmlCheck>> m_inlineChecks;  // of this load's Inlines

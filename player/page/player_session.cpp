@@ -8,6 +8,8 @@ namespace player {
 void PlayerSession::ShowFreshPage() {
     page = PagePool::Take(online, heldClock);
     page->ReportProblemsTo(problems);
+    page->ReportPicksTo(picks);
+    page->SetPicking(picking);
     page->ShowAgainAfterDriverFailure([this, failed = std::weak_ptr<PlayerPage>(page)] {
         if (page != nullptr && page == failed.lock()) ShowAgainInFreshPage();
     });
@@ -22,6 +24,9 @@ void PlayerSession::EndPage() {
     page.reset();
     if (!ending) return;
     ending->ReportProblemsTo({});
+    ending->ReportPicksTo({});
+    // A page the pool may hand out again starts as any other.
+    if (picking) ending->SetPicking(false);
     ending->ShowAgainAfterDriverFailure({});
     // Only what the page has already told: nothing here may wait for it.
     if (!ending->ScenePath().empty()) ViewMemory::Instance().RememberView(ending->ScenePath(), ending->UserView());

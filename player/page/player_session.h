@@ -25,6 +25,10 @@ struct PlayerSession {
     bool heldClock = false;
     // Takes the problems of each page the control shows to the host.
     std::shared_ptr<ProblemCourier> problems = std::make_shared<ProblemCourier>();
+    // Takes what clicks on the view found to the host, and whether a plain
+    // click picks, to every page the control shows.
+    std::shared_ptr<PickCourier> picks = std::make_shared<PickCourier>();
+    bool picking = false;
 
     // Puts a page from the pool in the box.
     void ShowFreshPage();

@@ -8,9 +8,6 @@
 namespace player {
 namespace {
 
-// How soon a wait that is running is looked at again.
-constexpr guint kRetryMs = 20;
-
 void WriteToTerminal(const Problem& problem) {
     if (problem.severity == Severity::Info) {
         std::fprintf(stdout, "%s\n", PrintableText(problem.text).c_str());
@@ -27,7 +24,6 @@ void WriteToTerminal(const Problem& problem) {
 }  // namespace
 
 ProblemCourier::~ProblemCourier() {
-    if (m_source != 0) g_source_remove(m_source);
     if (m_sink != nullptr) m_sink->Release();
     // A player that goes while its host still waits on a call (a screenshot
     // run ends the moment its picture is saved) has problems not handed on
@@ -47,23 +43,10 @@ void ProblemCourier::SetSink(IX3DProblemSink* sink) {
 void ProblemCourier::Post(Problem problem) {
     if (m_sink == nullptr) return WriteToTerminal(problem);
     m_waiting.push_back(std::move(problem));
-    Schedule(0);
-}
-
-void ProblemCourier::Schedule(guint delayMs) {
-    if (m_source != 0) return;
-    const auto run = [](gpointer self) -> gboolean {
-        auto* courier = static_cast<ProblemCourier*>(self);
-        courier->m_source = 0;
-        courier->Deliver();
-        return G_SOURCE_REMOVE;
-    };
-    // An idle source would spin a nested loop that has nothing else to do.
-    m_source = delayMs == 0 ? g_idle_add(run, this) : g_timeout_add(delayMs, run, this);
+    m_turn.Ask();
 }
 
 void ProblemCourier::Deliver() {
-    if (NestedWait::Running()) return Schedule(kRetryMs);
     // The sink may let go of the player, and with it of this courier.
     const std::shared_ptr<ProblemCourier> self = shared_from_this();
     while (m_sink != nullptr && !m_waiting.empty()) {
@@ -76,7 +59,7 @@ void ProblemCourier::Deliver() {
                         problem.column, com::WideFromUtf8(problem.text).c_str());
         sink->Release();
         // The sink may have called into the player, which may have waited.
-        if (NestedWait::Running()) return Schedule(kRetryMs);
+        if (NestedWait::Running()) return m_turn.Ask();
     }
 }
 

@@ -5,34 +5,19 @@
 // loop, once no such wait is running, in the order found. Without a sink
 // they go to the terminal at once.
 
+#include "loop_turn.h"
 #include "problem.h"
 
 #include "player/problems.h"
-
-#include <glib.h>
 
 #include <deque>
 #include <memory>
 
 namespace player {
 
-// Counts the nested waits of the player running now.
-class NestedWait {
-public:
-    NestedWait() { ++s_depth; }
-    ~NestedWait() { --s_depth; }
-    NestedWait(const NestedWait&) = delete;
-    NestedWait& operator=(const NestedWait&) = delete;
-
-    static bool Running() { return s_depth > 0; }
-
-private:
-    static inline int s_depth = 0;
-};
-
 class ProblemCourier : public std::enable_shared_from_this<ProblemCourier> {
 public:
-    ProblemCourier() = default;
+    ProblemCourier() : m_turn([this] { Deliver(); }) {}
     ~ProblemCourier();
     ProblemCourier(const ProblemCourier&) = delete;
     ProblemCourier& operator=(const ProblemCourier&) = delete;
@@ -42,12 +27,11 @@ public:
     void Post(Problem problem);
 
 private:
-    void Schedule(guint delayMs);
     void Deliver();
 
     IX3DProblemSink* m_sink = nullptr;  // one reference of ours
     std::deque<Problem> m_waiting;
-    guint m_source = 0;
+    LoopTurn m_turn;
 };
 
 }  // namespace player

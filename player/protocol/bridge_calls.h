@@ -125,10 +125,13 @@ inline constexpr BridgeCall kShowTimeAt{"showTimeAt", kWaits, {Number}, None};
 // What the scene shown holds, once it is complete (scene_info.js).
 inline constexpr BridgeCall kSceneInfo{"sceneInfo", kWaits, {}, Json};
 
+// Picking: whether a plain click picks (a Ctrl+click always does).
+inline constexpr BridgeCall kSetPicking{"setPicking", kWaits, {Flag}, None};
+
 }  // namespace bridge
 
 // The table: every call above, once.
-inline constexpr std::array<const BridgeCall*, 62> kBridgeCalls{
+inline constexpr std::array<const BridgeCall*, 63> kBridgeCalls{
     &bridge::kName, &bridge::kVersion, &bridge::kSpeed, &bridge::kFrameRate, &bridge::kDescription,
     &bridge::kSetDescription, &bridge::kPrint, &bridge::kBeginUpdate, &bridge::kEndUpdate,
     &bridge::kFirstViewpoint, &bridge::kNextViewpoint, &bridge::kLoad, &bridge::kNotice, &bridge::kComplete,
@@ -143,7 +146,7 @@ inline constexpr std::array<const BridgeCall*, 62> kBridgeCalls{
     &bridge::kAuthoredView, &bridge::kShowAll, &bridge::kStraightenHorizon, &bridge::kNavigationTypes,
     &bridge::kNavigationType, &bridge::kSetNavigationType, &bridge::kHeadlight, &bridge::kSetHeadlight,
     &bridge::kPaused, &bridge::kSetPaused, &bridge::kUserViewpoint, &bridge::kLeaveOutBackground,
-    &bridge::kSetSamples, &bridge::kShowTimeAt, &bridge::kSceneInfo,
+    &bridge::kSetSamples, &bridge::kShowTimeAt, &bridge::kSceneInfo, &bridge::kSetPicking,
 };
 
 }  // namespace player

@@ -24,7 +24,7 @@ struct Kind {
 
 // A view is a few numbers and a viewpoint's name; printed lines and
 // reasons are for reading, and a screenful says what there is to say.
-constexpr std::array<Kind, 10> kKinds{{
+constexpr std::array<Kind, 11> kKinds{{
     {PageMessageKind::Ready, "ready", Body::Empty, 0},
     {PageMessageKind::Script, "script", Body::Empty, 0},
     {PageMessageKind::Drawn, "drawn", Body::Empty, 0},
@@ -35,6 +35,7 @@ constexpr std::array<Kind, 10> kKinds{{
     {PageMessageKind::Refused, "refused", Body::Text, 4096},
     {PageMessageKind::Error, "error", Body::Text, 8192},
     {PageMessageKind::Warning, "warning", Body::Text, 8192},
+    {PageMessageKind::Picked, "picked", Body::Text, 256},
 }};
 
 // A string property; nothing when it is missing or of another type.
@@ -135,6 +136,13 @@ std::optional<PageMessage> ReadPageMessage(JSCValue* value) {
         message.line = PlaceNumber(value, "line");
         message.column = message.line > 0 ? PlaceNumber(value, "column") : 0;
         if (message.line > 0) message.worldUrl = *worldUrl;
+    }
+    if (message.kind == PageMessageKind::Picked) {
+        constexpr std::size_t kMaxNamesBytes = 4096;
+        message.nodeName = StringProperty(value, "name").value_or("");
+        message.nodePath = StringProperty(value, "path").value_or("");
+        Cut(message.nodeName, kMaxNamesBytes);
+        Cut(message.nodePath, kMaxNamesBytes);
     }
     switch (kind->body) {
         case Body::Empty:

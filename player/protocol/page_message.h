@@ -24,6 +24,7 @@ enum class PageMessageKind {
     Refused,  // something the page would not fetch or run
     Error,    // a problem X_ITE or a script met
     Warning,
+    Picked,   // what a click found: the shape's type as text, "" for none
 };
 
 struct PageMessage {
@@ -39,6 +40,10 @@ struct PageMessage {
     // in worldUrl, its line and column from 1 (0 when the file tells none).
     int line = 0;
     int column = 0;
+    // What a click found: the shape's DEF name and the DEF names down to
+    // it; its element's place as a placed problem's.
+    std::string nodeName;
+    std::string nodePath;
 };
 
 // Nothing when `value` is not a message the bridge could have sent. Printed

@@ -28,6 +28,7 @@ void* PlayerBrowser::Find(com::REFIID iid) {
     if (iid == IX3DSceneInfo::kIid) return static_cast<IX3DSceneInfo*>(this);
     if (iid == IX3DProblems::kIid) return static_cast<IX3DProblems*>(this);
     if (iid == IX3DNetwork::kIid) return static_cast<IX3DNetwork*>(this);
+    if (iid == IX3DPicking::kIid) return static_cast<IX3DPicking*>(this);
     return nullptr;
 }
 

@@ -8,13 +8,15 @@
 #include "com_object.h"
 #include "player/interfaces.h"
 #include "player/network.h"
+#include "player/picking.h"
 #include "player/problems.h"
 #include "player/scene_info.h"
 #include "player/snapshot.h"
 
 namespace player {
 
-class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DCapture, IX3DSceneInfo, IX3DProblems, IX3DNetwork, PlayerViews> {
+class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DCapture, IX3DSceneInfo, IX3DProblems, IX3DNetwork,
+                                                    IX3DPicking, PlayerViews> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -52,6 +54,10 @@ public:
 
     // IX3DProblems, in browser_problems.cpp.
     com::HRESULT SetProblemSink(IX3DProblemSink* sink) override;
+
+    // IX3DPicking, in browser_picking.cpp.
+    com::HRESULT SetPickSink(IX3DPickSink* sink) override;
+    com::HRESULT SetPicking(VARIANT_BOOL on) override;
 
     // IX3DNetwork.
     com::HRESULT SetDownloadFromNetwork(VARIANT_BOOL on) override;

@@ -65,6 +65,7 @@ int CMainFrame::OnCreate() {
     m_viewCommands = std::make_unique<CViewCommands>(*this, m_wndView);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowSceneInformation(*this); }, WxId(ID_VIEW_SCENE_INFO));
     m_networkSetting = std::make_unique<CNetworkSetting>(*this, m_wndView);
+    m_pickCommands = std::make_unique<CPickCommands>(*this, m_wndView, *m_problemsConsole);
 
     // Commands are posted, as another program's messages were: each runs from
     // the event loop, so one that opens a modal dialog does not hold the
@@ -157,6 +158,7 @@ void CMainFrame::OnAcceleratorCommand(wxCommandEvent&) {}
 void CMainFrame::OnDestroy() {
     // The view lets go of the player before its window and the player's go.
     m_reloadOnChange.reset();
+    m_pickCommands.reset();
     m_problemsConsole.reset();
     m_viewCommands.reset();
     m_wndView.DropBrowser();

@@ -5,6 +5,7 @@
 // programs, and by itself when the scene's files change).
 
 #include "network_setting.h"
+#include "pick_commands.h"
 #include "player_host_view.h"
 #include "problems_console.h"
 #include "rebar.h"
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<CProblemsConsole> m_problemsConsole;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CNetworkSetting> m_networkSetting;
+    std::unique_ptr<CPickCommands> m_pickCommands;
 
     wxDECLARE_CLASS(CMainFrame);
     wxDECLARE_EVENT_TABLE();

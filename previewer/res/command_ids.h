@@ -35,6 +35,7 @@ inline constexpr std::array kIdMappings = {
     IdMapping{ID_FILE_OPEN, wxID_HIGHEST + 21},
     IdMapping{ID_VIEW_DOWNLOAD_FROM_NETWORK, wxID_HIGHEST + 25},
     IdMapping{ID_VIEW_SCENE_INFO, wxID_HIGHEST + 40},
+    IdMapping{ID_VIEW_PICK_MODE, wxID_HIGHEST + 26},
 };
 
 // Commands of a run of items (viewpoints, navigation types, recent files):

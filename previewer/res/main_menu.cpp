@@ -35,6 +35,7 @@ wxMenuBar* CreateMainMenu() {
     view->Append(WxId(ID_VIEW_SCENE_INFO), kSceneInfoItem);
     view->AppendSeparator();
     view->AppendCheckItem(WxId(ID_VIEW_CONSOLE), kConsoleItem);
+    view->AppendCheckItem(WxId(ID_VIEW_PICK_MODE), kPickModeItem, kPickModePrompt);
     view->AppendSeparator();
     view->AppendCheckItem(WxId(ID_VIEW_DOWNLOAD_FROM_NETWORK), kDownloadFromNetworkItem);
 

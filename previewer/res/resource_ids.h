@@ -21,6 +21,7 @@ inline constexpr int ID_VIEW_HEADLIGHT = 32778;
 inline constexpr int ID_VIEW_PAUSE = 32779;
 inline constexpr int ID_VIEW_COPY_VIEWPOINT = 32780;
 inline constexpr int ID_VIEW_DOWNLOAD_FROM_NETWORK = 32781;
+inline constexpr int ID_VIEW_PICK_MODE = 32782;
 inline constexpr int ID_VIEW_SCENE_INFO = 32790;
 // One command per viewpoint of the scene, and per navigation type, in order.
 inline constexpr int ID_VIEW_VIEWPOINT_FIRST = 32800;

@@ -41,6 +41,8 @@ inline constexpr const char* kSceneInfoCopyButton = "&Copy";
 inline constexpr const char* kSceneInfoCloseButton = "Close";
 inline constexpr const char* kConsoleItem = "C&onsole";
 inline constexpr const char* kDownloadFromNetworkItem = "Download From the Network";
+inline constexpr const char* kPickModeItem = "P&ick Mode";
+inline constexpr const char* kPickModePrompt = "A click on a shape names it and its line; Ctrl+click does so always";
 // A viewpoint with neither description nor DEF name, by its place (from 1).
 inline constexpr const char* kUnnamedViewpoint = "Viewpoint %d";
 inline constexpr const char* kStatusViewCopied = "Copied the view as a Viewpoint";
@@ -63,6 +65,9 @@ inline constexpr const char* kStatusWatchingMany = "Watching %lu files";
 inline constexpr const char* kStatusWaiting = "Waiting for %s";
 // Open Recent's file, gone since it was listed: its path.
 inline constexpr const char* kStatusRecentFileGone = "%s no longer exists; it is taken off the recent files";
+// A click that picked: on no shape; on one whose element was not found.
+inline constexpr const char* kStatusPickedNothing = "No shape there";
+inline constexpr const char* kStatusPickedNowhere = ", not found in the scene's files";
 // When the player gives no reason for a failed load.
 inline constexpr const char* kStatusLoadFailed = "The scene could not be loaded";
 

@@ -3,18 +3,14 @@
 // written to standard error; the pane starts afresh at each reload, and a
 // double-click copies a row's "file:line".
 
-#include "command_ids.h"
-#include "main_frame.h"
-
 #include "platform/com/component_registration.h"
+#include "tests/player/hosted/frame_console.h"
 #include "tests/player/hosted/stdout_capture.h"
 #include "tests/previewer/gui/gui_test_app.h"
 #include "tests/support/runtime_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -43,14 +39,8 @@ protected:
     void TearDown() override { delete frame; }
 
     pelorinpr::CProblemsConsole& Console() { return frame->ProblemsConsole(); }
-    std::string Cell(long row, int column) { return Console().Pane().GetItemText(row, column).utf8_string(); }
-    // The pane's row whose text holds `part`; -1 for none.
-    long RowWith(const std::string& part) {
-        for (long row = 0; row < Console().Pane().GetItemCount(); ++row) {
-            if (Cell(row, 2).find(part) != std::string::npos) return row;
-        }
-        return -1;
-    }
+    std::string Cell(long row, int column) { return ConsoleCell(*frame, row, column); }
+    long RowWith(const std::string& part) { return ConsoleRowWith(*frame, part); }
     bool WaitForRows(const std::vector<std::string>& parts) {
         return PumpUntil(
             [&] {
@@ -62,11 +52,7 @@ protected:
             std::chrono::seconds(60));
     }
     std::string StatusText() { return frame->GetStatusBar()->GetStatusText().utf8_string(); }
-    bool SendMenuCommand(int originalId) {
-        wxCommandEvent event(wxEVT_MENU, pelorinpr::WxId(originalId));
-        event.SetEventObject(frame->GetMenuBar());
-        return frame->ProcessWindowEvent(event);
-    }
+    bool SendMenuCommand(int originalId) { return testing_support::SendMenuCommand(*frame, originalId); }
 
     HiveSandbox hive;
     RuntimeSandbox runtime;
@@ -121,14 +107,7 @@ TEST_F(ProblemsConsole, EveryProblemOfTheSceneIsListedWithItsPlaceCountedAndOnSt
     wxImage::AddHandler(new wxPNGHandler);
     EXPECT_TRUE(shot.SaveFile((kArtifacts / "problems-console.png").string(), wxBITMAP_TYPE_PNG));
 
-    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, Console().Pane().GetId());
-    activated.m_itemIndex = RowWith("Unknown node type 'Blob'");
-    Console().Pane().GetEventHandler()->ProcessEvent(activated);
-    wxTextDataObject copied;
-    ASSERT_TRUE(wxTheClipboard->Open());
-    EXPECT_TRUE(wxTheClipboard->GetData(copied));
-    wxTheClipboard->Close();
-    EXPECT_EQ(copied.GetText().utf8_string(), "scene.x3d:13");
+    EXPECT_EQ(CopiedFromRow(*frame, RowWith("Unknown node type 'Blob'")), "scene.x3d:13");
 
     ASSERT_TRUE(SendMenuCommand(pelorinpr::ID_VIEW_CONSOLE));
     EXPECT_FALSE(Console().IsPaneShown());
