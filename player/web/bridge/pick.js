@@ -6,7 +6,7 @@
 
 import { PageChecks } from "../checks/page_checks.js";
 import { placeOfShape } from "./shape_places.js";
-import { sceneGraph, shapeUnder } from "./xite_hooks.js";
+import { drawnAlong, sceneGraph, shapeUnder } from "./xite_hooks.js";
 
 export function createPicking (page, postPicked, fetchFile = fetch)
 {
@@ -27,14 +27,17 @@ export function createPicking (page, postPicked, fetchFile = fetch)
       event.stopImmediatePropagation();
    };
 
-   async function tell (shape)
+   async function tell (picked)
    {
-      if (!shape)
+      if (!picked)
          return postPicked(null);
+
+      const { shape } = picked;
 
       try
       {
-         postPicked(await placeOfShape(shape, page.browser.currentScene, { graph: sceneGraph, readModel }));
+         postPicked(await placeOfShape(shape, page.browser.currentScene,
+                                       { graph: sceneGraph, readModel, drawnAlong: chain => drawnAlong(picked, chain) }));
       }
       catch
       {
@@ -49,10 +52,10 @@ export function createPicking (page, postPicked, fetchFile = fetch)
       if (!page.browser)
          return;
 
-      const shape = shapeUnder(page.browser, event);
+      const picked = shapeUnder(page.browser, event);
 
       // In the order clicked, whatever each takes to find.
-      told = told.then(() => tell(shape));
+      told = told.then(() => tell(picked));
    }
 
    return {

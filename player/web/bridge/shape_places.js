@@ -1,8 +1,9 @@
 // Where a shape X_ITE drew was written: the scene's files are read again
 // as the checks read them, and their node elements are walked beside the
 // nodes X_ITE made of them, field by field, so each element meets the
-// node it became. A shape USE'd in several places meets several elements;
-// the first in the files' order is the one named. A field whose nodes no
+// node it became. A shape USE'd in several places meets several elements:
+// the one it was drawn through where it was clicked is named, else the
+// first in the files' order (its DEF). A field whose nodes no
 // longer match its elements in number (a script changed them) is not
 // followed; a shape found nowhere is looked for by its DEF name.
 
@@ -32,11 +33,12 @@ function childrenByField (model, element)
    return fields;
 }
 
-// Calls `visit(element, node, path)` for each node element of `elements`
-// with the node X_ITE made of it, `path` the DEF names down to it.
-function walk (model, graph, elements, nodes, path, visit, depth = 0)
+// Calls `visit(element, node, path, chain)` for each node element of
+// `elements` with the node X_ITE made of it, `path` the DEF names and
+// `chain` the nodes down to it.
+function walk (model, graph, elements, nodes, path, chain, visit)
 {
-   if (!nodes || elements.length !== nodes.length || depth > maxDepth)
+   if (!nodes || elements.length !== nodes.length || chain.length > maxDepth)
       return;
 
    elements.forEach((element, index) =>
@@ -46,14 +48,15 @@ function walk (model, graph, elements, nodes, path, visit, depth = 0)
       if (!node)
          return;
 
-      const name = nameOf(element);
-      const down = name ? [...path, name] : path;
+      const name    = nameOf(element);
+      const down    = name ? [...path, name] : path;
+      const through = [...chain, node];
 
-      visit(element, node, down);
+      visit(element, node, down, through);
 
       // A USE stands for its DEF's node, whose children are written there.
       for (const [field, children] of childrenByField(model, model.original(element)))
-         walk(model, graph, children, graph.nodesIn(node, field), down, visit, depth + 1);
+         walk(model, graph, children, graph.nodesIn(node, field), down, through, visit);
    });
 }
 
@@ -77,40 +80,48 @@ function contextsAround (node, graph)
 }
 
 // `graph` reaches X_ITE's nodes (xite_hooks.js); `readModel (url)` gives
-// a file's scene model, or null. The place of `shape` under the scene
-// `scene`: { type, name, path, file, line, column }, without file, line
-// and column when no element of it is found.
-export async function placeOfShape (shape, scene, { graph, readModel })
+// a file's scene model, or null; `drawnAlong (chain)` tells whether the
+// click met the shape drawn through the nodes `chain`. The place of
+// `shape` under the scene `scene`: { type, name, path, file, line,
+// column }, without file, line and column when no element of it is found.
+export async function placeOfShape (shape, scene, { graph, readModel, drawnAlong = () => false })
 {
    const around = contextsAround(shape, graph);
+   const models = new Map();
+   const modelOf = url => models.get(url) ?? models.set(url, readModel(url)).get(url);
 
-   async function findIn (context, path)
+   // Every element the shape was written as, with the DEF names and the
+   // nodes down to it.
+   async function sitesIn (context, path, chain)
    {
-      const model = await readModel(fileOf(graph.worldURLOf(context)));
+      const model = await modelOf(fileOf(graph.worldURLOf(context)));
       const top   = model ?.root.children.find(element => element.name === "Scene");
 
       if (!top)
-         return undefined;
+         return [];
 
-      let found;
+      const sites   = [];
       const inlines = [];
 
-      walk(model, graph, top.children.filter(element => model.isNode(element)), graph.rootNodesOf(context), path,
-         (element, node, down) =>
+      walk(model, graph, top.children.filter(element => model.isNode(element)), graph.rootNodesOf(context), path, chain,
+         (element, node, down, through) =>
          {
             if (node === shape)
-               found ??= place(shape, graph, element, down);
+               sites.push({ element, path: down, chain: through });
             else if (model.original(element).name === "Inline" && around.has(graph.innerSceneOf(node)))
-               inlines.push([graph.innerSceneOf(node), down]);
+               inlines.push([graph.innerSceneOf(node), down, through]);
          });
 
-      for (const [inner, down] of inlines)
-         found ??= await findIn(inner, down);
+      for (const [inner, down, through] of inlines)
+         sites.push(...await sitesIn(inner, down, through));
 
-      return found;
+      return sites;
    }
 
-   return await findIn(scene, []) ?? await placeByName(shape, graph, readModel);
+   const sites = await sitesIn(scene, [], []);
+   const site  = (sites.length > 1 ? sites.find(({ chain }) => drawnAlong(chain)) : undefined) ?? sites [0];
+
+   return site ? place(shape, graph, site.element, site.path) : await placeByName(shape, graph, readModel);
 }
 
 async function placeByName (shape, graph, readModel)

@@ -340,9 +340,10 @@ export function hookFieldAttributes (X3D, check)
 // ----- Picking: X_ITE's own, as its pointing-device sensors use it; the
 // browser offers no call for it. -----
 
-// The shape drawn under the pointer of the mouse event `event`, as X_ITE's
-// node; null over the background. The pick has a hit of its own: the
-// sensors' hit, and what they are over, stay as they were.
+// What is drawn under the pointer of the mouse event `event`: the shape,
+// as X_ITE's node, with how it was placed there; null over the
+// background. The pick has a hit of its own: the sensors' hit, and what
+// they are over, stay as they were.
 export function shapeUnder (browser, event)
 {
    const { x, y } = browser.getPointerFromEvent(event);
@@ -357,7 +358,26 @@ export function shapeUnder (browser, event)
    for (const sensor of hit.sensors.values())
       sensor.dispose();
 
-   return touched ? hit.shapeNode : null;
+   return touched ? { shape: hit.shapeNode, modelViewMatrix: hit.modelViewMatrix, viewMatrix: hit.viewMatrix } : null;
+}
+
+// Whether the shape `picked` was drawn through the nodes `chain`, from the
+// root down to it: a shape USE'd in several places is drawn once through
+// each, and only the place clicked has its transformations. X_ITE puts a
+// transformation before the parent's (multLeft), as it draws.
+export function drawnAlong (picked, chain)
+{
+   const matrix = picked.viewMatrix.copy();
+
+   for (const node of chain)
+   {
+      if (typeof node.getMatrix === "function")
+         matrix.multLeft(node.getMatrix());
+   }
+
+   const scale = Math.max(1, ...Array.from({ length: 16 }, (_, i) => Math.abs(picked.modelViewMatrix [i])));
+
+   return Array.from({ length: 16 }, (_, i) => i).every(i => Math.abs(matrix [i] - picked.modelViewMatrix [i]) <= 1e-4 * scale);
 }
 
 // X_ITE's nodes as the walk from a scene to a shape reads them: the

@@ -1,5 +1,5 @@
 // Clicking a shape names it: a Ctrl+click on each of three shapes, one of
-// them in the file an Inline brings in, puts its type, DEF name, the DEF
+// them in the file an Inline brings in, another USE'd again, puts its type, DEF name, the DEF
 // names down to it and its file and line in the status bar and in the
 // console, whose row copies "file:line"; a click on the background says
 // no shape is there. A Ctrl+drag turns nothing, and in Pick Mode a plain
@@ -94,13 +94,16 @@ protected:
         return a.IsOk() && b.IsOk() && a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
                std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
     }
-    // The middle of the points of `colour` in the view, in screen pixels.
-    std::optional<wxPoint> Middle(const wxImage& image, Colour colour) {
+    // The middle of the points of `colour` in the view, or in its left,
+    // middle or right third (0, 1, 2), in screen pixels.
+    std::optional<wxPoint> Middle(const wxImage& image, Colour colour, int third = -1) {
         if (!image.IsOk()) return std::nullopt;
+        const int from = third < 0 ? 0 : image.GetWidth() * third / 3;
+        const int to = third < 0 ? image.GetWidth() : image.GetWidth() * (third + 1) / 3;
         long x = 0, y = 0, count = 0;
         const unsigned char* data = image.GetData();
         for (int row = 0; row < image.GetHeight(); ++row) {
-            for (int column = 0; column < image.GetWidth(); ++column) {
+            for (int column = from; column < to; ++column) {
                 const unsigned char* at = data + (static_cast<long>(row) * image.GetWidth() + column) * 3;
                 const auto near = [](unsigned char a, unsigned char b) { return std::abs(a - b) < 24; };
                 if (near(at[0], colour.red) && near(at[1], colour.green) && near(at[2], colour.blue)) {
@@ -144,18 +147,21 @@ TEST_F(Picking, ACtrlClickNamesEachShapeAtItsLineInItsFileAndTheBackgroundNothin
     ASSERT_TRUE(shown) << "the three shapes never showed";
     const struct {
         Colour colour;
+        int third;
         const char* status;
         const char* row;
         const char* source;
     } cases[] = {
-        {kRed, kRedPicked, "Shape 'RedBox' (Left > RedBox)", "world.x3d:8"},
-        {kGreen, "Shape at world.x3d:14 (Middle)", "Shape (Middle)", "world.x3d:14"},
-        {kBlue, "Shape 'BlueBox' at parts/roof.x3dv:7 (Roof > Tile > BlueBox)", "Shape 'BlueBox' (Roof > Tile > BlueBox)",
+        {kRed, 0, kRedPicked, "Shape 'RedBox' (Left > RedBox)", "world.x3d:8"},
+        {kGreen, 1, "Shape at world.x3d:14 (Middle)", "Shape (Middle)", "world.x3d:14"},
+        {kBlue, 2, "Shape 'BlueBox' at parts/roof.x3dv:7 (Roof > Tile > BlueBox)", "Shape 'BlueBox' (Roof > Tile > BlueBox)",
          "parts/roof.x3dv:7"},
+        // The same shape again, through a USE below the sphere: named where it was clicked.
+        {kRed, 1, "Shape 'RedBox' at world.x3d:23 (RedBox)", "Shape 'RedBox' (RedBox)", "world.x3d:23"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        const std::optional<wxPoint> at = Middle(*shown, c.colour);
+        const std::optional<wxPoint> at = Middle(*shown, c.colour, c.third);
         ASSERT_TRUE(at);
         EXPECT_TRUE(ClickShows(*at, true, c.status)) << StatusText();
         const long row = RowWith(c.row);
@@ -186,7 +192,7 @@ TEST_F(Picking, ACtrlDragTurnsNothingAndInPickModeAPlainClickPicks) {
     const std::optional<wxImage> shown = GrabAtRest({kRed, kGreen, kBlue});
     ASSERT_TRUE(shown) << "the three shapes never showed";
     const wxPoint green = *Middle(*shown, kGreen);
-    const wxPoint red = *Middle(*shown, kRed);
+    const wxPoint red = *Middle(*shown, kRed, 0);
 
     // A drag from the middle, Ctrl held: the viewer would turn the scene.
     EXPECT_EQ(RunProgram({"xdotool", "mousemove", "--sync", std::to_string(green.x), std::to_string(green.y), "keydown",

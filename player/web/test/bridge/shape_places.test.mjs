@@ -1,6 +1,7 @@
 // A picked shape is found at the element it was written as, in the scene's
 // file or the file an Inline brings in (XML and classic encoding), with the
-// DEF names down to it; a shape USE'd again is named at its DEF; a field a
+// DEF names down to it; a shape USE'd again is named where it was drawn,
+// else at its DEF; a field a
 // script has changed since is not followed, and the shape is then found by
 // its DEF name.
 
@@ -90,6 +91,12 @@ test("each shape is named at its element, in its own file, with the DEF names do
 
    for (const [shape, expected] of cases)
       assert.deepEqual(await placeOf(shape), expected);
+
+   // Drawn through the second Transform where it was clicked: its USE is named.
+   const right = world.roots [2];
+
+   assert.deepEqual(await placeOfShape(ball, world, { graph, readModel, drawnAlong: chain => chain.includes(right) }),
+      { type: "Shape", name: "Ball", path: ["Ball"], file: "pelorin://player/scene/world.x3d", line: 10, column: 5 });
 
    // The Inline's file is read only for the shape inside it.
    assert.equal(asked.filter(url => url.endsWith("house.x3dv")).length, 1);
