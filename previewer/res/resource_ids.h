@@ -49,6 +49,5 @@ inline constexpr std::uint32_t EXTERNAL_RELOAD_CODE = 1026;
 // Marks the frame for programs that look for previewers.
 inline constexpr std::uint32_t PREVIEWER_WINDOW_TAG = 22477;
 inline constexpr const char* kWindowTagProperty = "_PELORIN_WINDOW_TAG";
-inline constexpr std::size_t MAX_CONFIG_VALUE_BYTES = 400;
 
 }  // namespace pelorinpr

@@ -1,9 +1,10 @@
 #include "settings_store.h"
 
-#include "resource_ids.h"
 #include "string_table.h"
 
 #include "platform/settings_hive.h"
+
+#include <climits>
 
 #include <array>
 
@@ -30,8 +31,9 @@ constexpr std::array kSettingValues = {
     SettingValue{Setting::WindowPlacement, Key::Previewer, "WindowPlacement", 64},
     // Far longer than any path the system takes.
     SettingValue{Setting::RecentFile, Key::RecentFileList, "File", 8192},
-    // What the other programs' buffer holds, less the zero that ends it.
-    SettingValue{Setting::ScenePath, Key::Config, kScenePathValue, MAX_CONFIG_VALUE_BYTES - 1},
+    // Any path the system takes, with the zero that ends it: whatever File >
+    // Open stores there, an external reload reads back.
+    SettingValue{Setting::ScenePath, Key::Config, kScenePathValue, PATH_MAX},
 };
 
 constexpr bool InSettingOrder() {

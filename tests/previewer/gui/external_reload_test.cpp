@@ -1,4 +1,5 @@
 #include "command_ids.h"
+#include "file_commands.h"
 #include "settings_store.h"
 
 #include "platform/command_endpoint_client.h"
@@ -7,10 +8,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
+#include <filesystem>
 #include <thread>
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace pelorinpr;
 using testing_support::PreviewerFrame;
 using testing_support::PumpUntil;
@@ -45,14 +49,16 @@ struct HiveCase {
 };
 
 TEST_F(PreviewerFrame, ExternalReloadReadsTheValueByTheSizeRule) {
-    const std::string name395 = "/s/" + std::string(392, 'n');
+    const std::string name400 = "/s/" + std::string(396, 'n');
+    const std::string longest = "/s/" + std::string(PATH_MAX - 4, 'n');  // PATH_MAX bytes with its zero
     const HiveCase cases[] = {
         {"text with its zero", std::string("/s/a.x3d\0", 9), false, "/s/a.x3d"},
         {"no terminating zero", "/s/b.x3d", false, "/s/b.x3d"},
         {"text ends at the first zero", std::string("/s/c.x3d\0/junk", 14), false, "/s/c.x3d"},
-        {"399 bytes with the zero", name395 + "nnn" + std::string(1, '\0'), false, name395 + "nnn"},
-        {"399 bytes without a zero", name395 + "nnnn", false, name395 + "nnnn"},
-        {"400 bytes", name395 + "nnnn" + std::string(1, '\0'), false, ""},
+        {"400 bytes", name400 + std::string(1, '\0'), false, name400},
+        {"PATH_MAX bytes with the zero", longest + std::string(1, '\0'), false, longest},
+        {"PATH_MAX bytes without a zero", longest + "n", false, longest + "n"},
+        {"one byte more", longest + "n" + std::string(1, '\0'), false, ""},
         {"much too long", std::string(5000, 'x'), false, ""},
         {"empty value", "", false, ""},
         {"value absent", "", true, ""},
@@ -71,6 +77,27 @@ TEST_F(PreviewerFrame, ExternalReloadReadsTheValueByTheSizeRule) {
         EXPECT_EQ(TakeReloads(), c.path.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.path})
             << c.name;
     }
+}
+
+// A scene opened from a deep folder: the path File > Open stores is the
+// one an external reload then shows.
+TEST_F(PreviewerFrame, ALongPathOpenedIsWhatAnExternalReloadShows) {
+    testing_support::TempDir files;
+    fs::path folder = files.Path();
+    for (const char letter : {'a', 'b', 'c'}) folder /= std::string(200, letter);
+    fs::create_directories(folder);
+    const std::string scene = (folder / "deep.x3d").string();
+    ASSERT_GT(scene.size(), 600U);
+    testing_support::WriteFile(scene, "<X3D/>");
+    frame->SetScenePath("/s/park.x3d");
+    RunPlayer();
+    OpenScene(*frame, scene);
+    TakeReloads();
+    frame->SetScenePath("/s/park.x3d");
+
+    frame->OnCommand(1026, 1026);
+    EXPECT_EQ(frame->m_wndView.ScenePath(), scene);
+    EXPECT_EQ(TakeReloads(), std::vector<std::string>{scene});
 }
 
 TEST_F(PreviewerFrame, ExternalReloadWithoutTheKeyEmptiesThePath) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -34,7 +35,7 @@ TEST(SettingsStore, EachValueLiesInItsPlaceAndReadsUpToItsLimit) {
         {"the eighth recent file", Setting::RecentFile, 7, std::string(kPreviewerKey) + "\\Recent File List", "File8",
          8192},
         {"the scene path of an external reload", Setting::ScenePath, 0, "Software\\Tessmark, Inc.\\drellstudio\\Config",
-         "tmpfile", 399},
+         "tmpfile", PATH_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
