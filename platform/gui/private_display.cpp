@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,8 +29,30 @@ namespace fs = std::filesystem;
 constexpr int kExecFailed = 127;
 constexpr std::chrono::milliseconds kEndBound{2000};
 
-// The folder for this run's authority files, readable by this user alone.
-std::string MakeFolder(std::string& error) {
+constexpr std::string_view kFolderPrefix = "pelorin-display-";
+
+// Removes the folders of runs that ended without removing theirs (killed):
+// a run holds a lock on its folder for as long as it lives, which the
+// system lets go however the run ends. A folder not locked and not empty
+// is left over; an empty one may be a run's that has not locked it yet.
+void SweepLeftFolders(const std::string& base) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(base, error)) {
+        if (!entry.path().filename().string().starts_with(kFolderPrefix)) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && status.st_uid == ::getuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            !fs::is_empty(entry.path(), error)) {
+            fs::remove_all(entry.path(), error);
+        }
+        ::close(fd);
+    }
+}
+
+// The folder for this run's authority files, readable by this user alone,
+// and locked through `lock` until the run ends.
+std::string MakeFolder(int& lock, std::string& error) {
     std::string base = "/tmp";
     for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
         const char* value = std::getenv(variable);
@@ -36,9 +61,17 @@ std::string MakeFolder(std::string& error) {
             break;
         }
     }
-    std::string folder = base + "/pelorin-display-XXXXXX";
+    SweepLeftFolders(base);
+    std::string folder = base + "/" + std::string(kFolderPrefix) + "XXXXXX";
     if (::mkdtemp(folder.data()) == nullptr) {
         error = "cannot make a folder for the display's cookie in " + base + ": " + std::strerror(errno);
+        return {};
+    }
+    lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        error = "cannot lock the folder for the display's cookie " + folder + ": " + std::strerror(errno);
+        if (lock >= 0) ::close(lock);
+        ::rmdir(folder.c_str());
         return {};
     }
     return folder;
@@ -137,12 +170,14 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(int width, int height, std
         error = "no random bytes for the display's cookie";
         return nullptr;
     }
-    const std::string folder = MakeFolder(error);
+    int lock = -1;
+    const std::string folder = MakeFolder(lock, error);
     if (folder.empty()) return nullptr;
     const auto fail = [&](std::string why) {
         error = std::move(why);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
+        ::close(lock);
         return nullptr;
     };
     const std::string serverAuthority = folder + "/server";
@@ -206,16 +241,17 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(int width, int height, std
         Stop(server);
         return fail("cannot write the display's cookie");
     }
-    return std::unique_ptr<PrivateDisplay>(new PrivateDisplay(folder, server, name));
+    return std::unique_ptr<PrivateDisplay>(new PrivateDisplay(folder, lock, server, name));
 }
 
-PrivateDisplay::PrivateDisplay(std::string folder, pid_t server, std::string name)
-    : m_folder(std::move(folder)), m_server(server), m_name(std::move(name)) {}
+PrivateDisplay::PrivateDisplay(std::string folder, int folderLock, pid_t server, std::string name)
+    : m_folder(std::move(folder)), m_folderLock(folderLock), m_server(server), m_name(std::move(name)) {}
 
 PrivateDisplay::~PrivateDisplay() {
     Stop(m_server);
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
+    ::close(m_folderLock);
 }
 
 void PrivateDisplay::Export() const {

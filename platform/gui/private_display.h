@@ -3,7 +3,8 @@
 // no display (a thumbnailer, a script, a build machine): an Xvfb on a display
 // number the server picks itself, open only to the holder of this run's
 // cookie, and ended with the object or, when the program dies first, with
-// the program.
+// the program. The cookie's folder goes with the object; one left by a
+// program killed goes at the next start of a display in the same place.
 
 #include <sys/types.h>
 
@@ -31,9 +32,10 @@ public:
     void Export() const;
 
 private:
-    PrivateDisplay(std::string folder, pid_t server, std::string name);
+    PrivateDisplay(std::string folder, int folderLock, pid_t server, std::string name);
 
     std::string m_folder;  // the authority files, removed with the display
+    int m_folderLock;      // held while the display lives: a later run removes a folder left unlocked
     pid_t m_server;
     std::string m_name;
 };

@@ -46,8 +46,8 @@ check "the private display ended with the screenshot" nothing_left "$runtime"
 check "a check with DISPLAY unset passes: $(tail -n 3 "$work/check.log")" same "$?" 0
 check "the private display ended with the check" nothing_left "$runtime"
 
-# Killed, the program takes its display server with it (its cookie's folder
-# stays in the runtime folder, which the session clears).
+# Killed, the program takes its display server with it; its cookie's folder
+# goes at the next start of a virtual display there.
 server_running() { pgrep -f "Xvfb .*-auth $runtime/pelorin-display-" >/dev/null; }
 server_gone() { ! server_running; }
 wait_for() { # SECONDS COMMAND...
@@ -65,7 +65,12 @@ check "the screenshot's display server runs" wait_for 60 server_running
 kill -KILL "$killed"
 wait "$killed" 2>/dev/null
 check "the display server ends with the killed program" wait_for 60 server_gone
-rm -rf -- "$runtime"/pelorin-display-*
+left_folder=$(ls -d "$runtime"/pelorin-display-* 2>/dev/null)
+check "the killed program's cookie folder is there until the next run" test -n "$left_folder"
+(unset DISPLAY WAYLAND_DISPLAY; XDG_RUNTIME_DIR=$runtime "$prefix/bin/pelorinpr" --check "$scenes/box.x3d" \
+    >"$work/after-kill.log" 2>&1)
+check "a run after the killed one passes: $(tail -n 3 "$work/after-kill.log")" same "$?" 0
+check "and removed the folder the killed program left" nothing_left "$runtime"
 
 entry=$share/thumbnailers/pelorinpr.thumbnailer
 check "the thumbnailer names the program" same "$(sed -n 's/^TryExec=//p' "$entry")" "pelorinpr"
