@@ -1,5 +1,6 @@
 #include "page_view_setup.h"
 
+#include "scheme_files.h"
 #include "web_context.h"
 
 namespace player {
@@ -24,7 +25,7 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     // The page never leaves the player: links in a scene open nothing.
-    if (uri.starts_with("pelorin://player/app/")) return FALSE;
+    if (RootOfUrl(uri) == ServedRoot::Page) return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }
@@ -45,8 +46,8 @@ WebKitWebView* CreatePageView(bool online, bool consoleToStdout,
         nullptr);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, consoleToStdout);
     // Ephemeral: what a scene stores (local storage, cookies, caches) stays
-    // in this page's memory and goes with it, never reaching the next page
-    // or the disk.
+    // in memory, never reaching the disk; its page's own origin keeps it
+    // from the next page.
     WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                                        PlayerWebContext::Instance().Context(), "user-content-manager",
                                                        content, "settings", settings, "is-ephemeral", TRUE, nullptr));

@@ -60,6 +60,7 @@ std::shared_ptr<PlayerPage> PlayerPage::Create(bool online, bool heldClock) {
 PlayerPage::PlayerPage(bool online, bool heldClock)
     : m_online(online),
       m_heldClock(heldClock),
+      m_origin(PageOrigin(++s_pagesMade)),
       m_roots{PlayerFiles() / "web", PlayerFiles() / "x_ite", {}},
       m_watchdog(
           [this](std::function<void()> answered) {
@@ -92,7 +93,7 @@ void PlayerPage::Start() {
     if (m_online) query += "&online=1";
     if (m_heldClock) query += "&clock=held";
     if (!query.empty()) query[0] = '?';
-    webkit_web_view_load_uri(m_view, (std::string(kPageUrl) + query).c_str());
+    webkit_web_view_load_uri(m_view, (PageUrl(m_origin) + query).c_str());
 }
 
 void PlayerPage::Load(const std::filesystem::path& path, int openUpdates) {
@@ -157,7 +158,7 @@ void PlayerPage::LoadChecked(std::optional<XmlFault> fault) {
     const ViewMemory& memory = ViewMemory::Instance();
     Trace("load", name);
     CallAsync(bridge::kLoad,
-              {SceneUrl(m_servedScene), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(),
+              {SceneUrl(m_origin, m_servedScene), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(),
                codec::NumberText(number), codec::NumberText(m_openUpdates)},
               settle);
 }

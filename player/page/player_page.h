@@ -60,6 +60,8 @@ public:
     GtkWidget* Widget() const { return GTK_WIDGET(m_view); }
     bool Online() const { return m_online; }
     bool HeldClock() const { return m_heldClock; }
+    // The origin everything of this page is served from: no other page's.
+    const std::string& Origin() const { return m_origin; }
 
     // Starts loading the scene at `path` (absolute); does not wait. The
     // host's `openUpdates` (begun, not yet ended) stay open in the page.
@@ -166,6 +168,8 @@ private:
     WebKitWebView* m_view = nullptr;
     bool m_online;
     bool m_heldClock;
+    static inline unsigned s_pagesMade = 0;
+    std::string m_origin;
     ServedRoots m_roots;
     std::filesystem::path m_scenePath;
     std::filesystem::path m_servedScene;  // the scene file with every link resolved

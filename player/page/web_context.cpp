@@ -43,8 +43,18 @@ WebKitWebContext* NewContext() {
     webkit_memory_pressure_settings_set_strict_threshold(memory, kStrictShare);
     webkit_memory_pressure_settings_set_conservative_threshold(memory, kConservativeShare);
     webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryPollSeconds);
-    auto* context =
-        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+    // One session in memory for every page: a session of each page's own
+    // would start a network process of its own, and the context's default
+    // one writes its files under the user's data folder. The pages' origins
+    // keep what one scene stores from the next (PageOrigin).
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory,
+                                                    "website-data-manager", data, nullptr));
+    // Cookies are the one store kept by the web server's name, not the
+    // page's origin: one load's would go with the next load's requests.
+    webkit_cookie_manager_set_accept_policy(webkit_website_data_manager_get_cookie_manager(data),
+                                            WEBKIT_COOKIE_POLICY_ACCEPT_NEVER);
+    g_object_unref(data);
     webkit_memory_pressure_settings_free(memory);
     return context;
 }
@@ -110,7 +120,9 @@ void PlayerWebContext::Answer(WebKitURISchemeRequest* request) {
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(served.size));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     webkit_uri_scheme_response_set_content_type(response, std::string(MimeTypeFor(served.real)).c_str());
-    if (url.starts_with(kPageUrl)) webkit_uri_scheme_response_set_http_headers(response, PagePolicy(page.Online()));
+    if (url.starts_with(PageUrl(page.Origin()))) {
+        webkit_uri_scheme_response_set_http_headers(response, PagePolicy(page.Online()));
+    }
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);

@@ -14,7 +14,6 @@
 namespace player {
 namespace {
 
-constexpr std::string_view kSceneUrlPrefix = "pelorin://player/scene/";
 constexpr std::string_view kWorldMarker = "world url is '";
 // Larger files are not searched for a place: the message stands without one.
 constexpr std::uintmax_t kMaxSearchedBytes = 64u << 20;
@@ -173,8 +172,7 @@ ProblemReader::Mapped ProblemReader::MapUrls(std::string_view text) const {
     Mapped mapped;
     mapped.world = m_scene;
     std::size_t done = 0;
-    for (std::size_t at = text.find(kSceneUrlPrefix); at != std::string_view::npos;
-         at = text.find(kSceneUrlPrefix, done)) {
+    for (std::size_t at = FindSceneUrl(text); at != std::string_view::npos; at = FindSceneUrl(text, done)) {
         const char before = at > 0 ? text[at - 1] : ' ';
         const bool quoted = before == '\'' || before == '"';
         std::size_t end = at;

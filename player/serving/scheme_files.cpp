@@ -8,7 +8,7 @@
 namespace player {
 namespace {
 
-constexpr std::string_view kHostPrefix = "pelorin://player/";
+constexpr std::string_view kHostPrefix = "pelorin://player";
 constexpr std::string_view kPageFolder = "app/";
 constexpr std::string_view kXiteFolder = "x_ite/";
 constexpr std::string_view kSceneFolder = "scene/";
@@ -68,11 +68,41 @@ std::optional<std::filesystem::path> Inside(const std::filesystem::path& root, s
     return file;
 }
 
+// The path of a URL of the player's, after its origin and the slash that
+// ends it; nothing for a URL of any other.
+std::optional<std::string_view> PathOfUrl(std::string_view url) {
+    if (!url.starts_with(kHostPrefix)) return std::nullopt;
+    std::string_view rest = url.substr(kHostPrefix.size());
+    if (rest.starts_with('-')) {
+        const std::size_t digits = rest.find_first_not_of("0123456789", 1);
+        if (digits == 1 || digits == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(digits);
+    }
+    if (!rest.starts_with('/')) return std::nullopt;
+    return rest.substr(1);
+}
+
 }  // namespace
 
-std::string SceneUrl(const std::filesystem::path& absolutePath) {
+std::string PageOrigin(unsigned number) { return std::string(kHostPrefix) + "-" + std::to_string(number); }
+
+std::string PageUrl(std::string_view origin) {
+    return std::string(origin) + "/" + std::string(kPageFolder) + "index.html";
+}
+
+std::size_t FindSceneUrl(std::string_view text, std::size_t from) {
+    for (std::size_t at = text.find(kHostPrefix, from); at != std::string_view::npos;
+         at = text.find(kHostPrefix, at + 1)) {
+        const std::optional<std::string_view> path = PathOfUrl(text.substr(at));
+        if (path && path->starts_with(kSceneFolder)) return at;
+    }
+    return std::string_view::npos;
+}
+
+std::string SceneUrl(std::string_view origin, const std::filesystem::path& absolutePath) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url(kHostPrefix);
+    std::string url(origin);
+    url += '/';
     url += kSceneFolder;
     const std::string& bytes = absolutePath.native();
     for (std::size_t i = bytes.empty() || bytes[0] != '/' ? 0 : 1; i < bytes.size(); ++i) {
@@ -89,8 +119,9 @@ std::string SceneUrl(const std::filesystem::path& absolutePath) {
 }
 
 std::optional<ServedRoot> RootOfUrl(std::string_view url) {
-    if (!url.starts_with(kHostPrefix)) return std::nullopt;
-    const std::string_view path = url.substr(kHostPrefix.size());
+    const std::optional<std::string_view> inside = PathOfUrl(url);
+    if (!inside) return std::nullopt;
+    const std::string_view path = *inside;
     if (path.starts_with(kPageFolder)) return ServedRoot::Page;
     if (path.starts_with(kXiteFolder)) return ServedRoot::Xite;
     if (path.starts_with(kSceneFolder)) return ServedRoot::Scene;
@@ -109,7 +140,7 @@ const std::filesystem::path& RootPath(const ServedRoots& roots, ServedRoot root)
 std::optional<std::filesystem::path> FileForUrl(std::string_view url, const ServedRoots& roots) {
     const std::optional<ServedRoot> root = RootOfUrl(url);
     if (!root) return std::nullopt;
-    std::string_view path = url.substr(kHostPrefix.size());
+    std::string_view path = *PathOfUrl(url);
     // Query and fragment never name a part of the file.
     path = path.substr(0, std::min(path.find('?'), path.find('#')));
     if (*root == ServedRoot::Page) return Inside(roots.page, path.substr(kPageFolder.size()));

@@ -14,10 +14,19 @@
 namespace player {
 
 inline constexpr std::string_view kSchemeName = "pelorin";
-inline constexpr std::string_view kPageUrl = "pelorin://player/app/index.html";
 
-// The URL under which the scene file at `absolutePath` is served.
-std::string SceneUrl(const std::filesystem::path& absolutePath);
+// Each page has an origin of its own, "pelorin://player-N" (and the page
+// of no number, "pelorin://player"): whatever a scene stores by its
+// origin is out of reach of every other page's, while all pages share one
+// network session.
+std::string PageOrigin(unsigned number);
+// The page itself in `origin`.
+std::string PageUrl(std::string_view origin);
+// The URL under which the scene file at `absolutePath` is served in `origin`.
+std::string SceneUrl(std::string_view origin, const std::filesystem::path& absolutePath);
+// Where the next URL of a scene file in `text` starts at or after `from`, in
+// any page's origin; npos when there is none.
+std::size_t FindSceneUrl(std::string_view text, std::size_t from = 0);
 
 // The folders a request may reach.
 struct ServedRoots {
@@ -28,7 +37,8 @@ struct ServedRoots {
 
 enum class ServedRoot { Page, Xite, Scene };
 
-// Which of the roots a URL reaches into; nothing for another host or folder.
+// Which of the roots a URL of any page's origin reaches into; nothing for
+// another host or folder.
 std::optional<ServedRoot> RootOfUrl(std::string_view url);
 const std::filesystem::path& RootPath(const ServedRoots& roots, ServedRoot root);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -66,6 +67,13 @@ TEST_F(SceneIsolation, NothingAScenesScriptStoresReachesTheNextLoad) {
     EXPECT_EQ(Count(printed, "found in storage: nothing"), 2u) << printed;
     EXPECT_EQ(Count(printed, "timings at start: false"), 2u) << printed;
     EXPECT_EQ(Count(printed, "timings now: true"), 2u) << "the script could not set the option: " << printed;
+    // Nor the disk: WebKit keeps a program's website data and caches in a folder named after it.
+    for (const char* folder : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const char* place = std::getenv(folder);
+        ASSERT_NE(place, nullptr) << folder;
+        const std::filesystem::path own = std::filesystem::path(place) / g_get_prgname();
+        EXPECT_FALSE(std::filesystem::exists(own)) << "written on disk: " << own;
+    }
 }
 
 TEST_F(SceneIsolation, AnInlineOfItsOwnSceneOrTooDeepIsNotFollowedAndTheAuthorIsTold) {

@@ -42,7 +42,7 @@ protected:
         WriteFile(dir / "with space/scene.x3d", kScene);
         WriteFile(dir / "with space/inner/part.x3d", "<X3D>\n<Scene>\n<Unknown/>\n</Scene>\n</X3D>\n");
     }
-    std::string Url(const std::string& relative) const { return SceneUrl(folder / relative); }
+    std::string Url(const std::string& relative) const { return SceneUrl(player::PageOrigin(4), folder / relative); }
 
     TempDir dir;
     const fs::path folder = dir.Path() / "with space";
@@ -59,7 +59,12 @@ TEST_F(ProblemReading, PlayerUrlsReadAsPathsBesideTheScene) {
         // X_ITE ends some quoted URLs with its own colon.
         {"Error loading '" + Url("inner/part.x3d") + ":' error", "Error loading 'inner/part.x3d' error"},
         {"the page 'pelorin://player/app/index.html'", "the page 'pelorin://player/app/index.html'"},
-        {"outside '" + SceneUrl("/elsewhere/x.x3d") + "'", "outside '/elsewhere/x.x3d'"},
+        {"outside '" + SceneUrl(player::PageOrigin(4), "/elsewhere/x.x3d") + "'", "outside '/elsewhere/x.x3d'"},
+        {"two pages: " + SceneUrl("pelorin://player", folder / "scene.x3d") + " " +
+             SceneUrl(player::PageOrigin(31), folder / "inner/part.x3d"),
+         "two pages: scene.x3d inner/part.x3d"},
+        {"not a page: pelorin://player-x/scene" + folder.string() + "/scene.x3d",
+         "not a page: pelorin://player-x/scene" + folder.string() + "/scene.x3d"},
         {"above '" + Url("../x.png") + "'", "above '" + (dir.Path() / "x.png").string() + "'"},
         {"no URL at all", "no URL at all"},
     };

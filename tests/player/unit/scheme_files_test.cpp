@@ -23,11 +23,12 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 
 const ServedRoots kRoots{"/opt/player/web", "/opt/x_ite/dist", "/home/ann/scenes"};
+const std::string kOrigin = player::PageOrigin(7);
 
 TEST(SchemeFiles, SceneUrlsRoundTripAwkwardNames) {
     for (const char* path : {"/home/ann/scenes/park.x3d", "/home/ann/scenes/with space #1 %20.x3d",
                              "/home/ann/scenes/sub/Ünïcode.x3d", "/home/ann/scenes/a?b.x3d"}) {
-        const std::string url = SceneUrl(path);
+        const std::string url = SceneUrl(kOrigin, path);
         EXPECT_EQ(url.find(' '), std::string::npos) << url;
         EXPECT_EQ(url.find('#'), std::string::npos) << url;
         EXPECT_EQ(url.find('?'), std::string::npos) << url;
@@ -54,6 +55,13 @@ TEST(SchemeFiles, ServesThePlayerAndTheSceneFolderOnly) {
         {"pelorin://player/scene/home/ann/scenes/bad%zz.x3d", nullptr},
         {"pelorin://player/scene/home/ann/scenes/cut%2", nullptr},
         {"pelorin://other/app/index.html", nullptr},
+        // Every page's origin names the same folders; the page answering is the one whose roots count.
+        {"pelorin://player-12/app/index.html", "/opt/player/web/index.html"},
+        {"pelorin://player-3/scene/home/ann/scenes/park.x3d", "/home/ann/scenes/park.x3d"},
+        {"pelorin://player-/app/index.html", nullptr},
+        {"pelorin://player-3x/app/index.html", nullptr},
+        {"pelorin://players/app/index.html", nullptr},
+        {"pelorin://player-3", nullptr},
         {"file:///home/ann/scenes/park.x3d", nullptr},
     };
     for (const auto& c : cases) {
@@ -105,20 +113,20 @@ TEST_F(SchemeFilesOnDisk, OnlyWhatReallyLiesInItsRootIsServedWhereverLinksLead) 
         std::string url;
         const char* served;  // the real file below `real`; null: refused
     } cases[] = {
-        {roots, SceneUrl(real / "scenes/park.x3d"), "scenes/park.x3d"},
-        {roots, SceneUrl(real / "scenes/passwd.x3d"), nullptr},
-        {roots, SceneUrl(real / "scenes/environ.x3d"), nullptr},
-        {roots, SceneUrl(real / "scenes/above.txt"), nullptr},
-        {roots, SceneUrl(real / "scenes/outdir/other.x3d"), nullptr},
-        {roots, SceneUrl(real / "scenes/alias.png"), "scenes/sub/tex.png"},
-        {roots, SceneUrl(real / "scenes/subdir/tex.png"), "scenes/sub/tex.png"},
-        {roots, SceneUrl(real / "scenes/loop.x3d"), nullptr},
-        {roots, SceneUrl(real / "scenes/pipe.x3d"), nullptr},
-        {roots, SceneUrl(real / "scenes/sub"), nullptr},
-        {roots, SceneUrl(real / "scenes/missing.x3d"), nullptr},
+        {roots, SceneUrl(kOrigin, real / "scenes/park.x3d"), "scenes/park.x3d"},
+        {roots, SceneUrl(kOrigin, real / "scenes/passwd.x3d"), nullptr},
+        {roots, SceneUrl(kOrigin, real / "scenes/environ.x3d"), nullptr},
+        {roots, SceneUrl(kOrigin, real / "scenes/above.txt"), nullptr},
+        {roots, SceneUrl(kOrigin, real / "scenes/outdir/other.x3d"), nullptr},
+        {roots, SceneUrl(kOrigin, real / "scenes/alias.png"), "scenes/sub/tex.png"},
+        {roots, SceneUrl(kOrigin, real / "scenes/subdir/tex.png"), "scenes/sub/tex.png"},
+        {roots, SceneUrl(kOrigin, real / "scenes/loop.x3d"), nullptr},
+        {roots, SceneUrl(kOrigin, real / "scenes/pipe.x3d"), nullptr},
+        {roots, SceneUrl(kOrigin, real / "scenes/sub"), nullptr},
+        {roots, SceneUrl(kOrigin, real / "scenes/missing.x3d"), nullptr},
         {roots, "pelorin://player/app/index.html", "web/index.html"},
-        {linkedRoots, SceneUrl(real / "linked scenes/park.x3d"), "scenes/park.x3d"},
-        {linkedRoots, SceneUrl(real / "linked scenes/outdir/other.x3d"), nullptr},
+        {linkedRoots, SceneUrl(kOrigin, real / "linked scenes/park.x3d"), "scenes/park.x3d"},
+        {linkedRoots, SceneUrl(kOrigin, real / "linked scenes/outdir/other.x3d"), nullptr},
         {linkedRoots, "pelorin://player/app/index.html", "web/index.html"},
         {linkedRoots, "pelorin://player/x_ite/x_ite.min.js", nullptr},
     };
@@ -143,11 +151,11 @@ TEST_F(SchemeFilesOnDisk, OnlyWhatReallyLiesInItsRootIsServedWhereverLinksLead) 
 TEST_F(SchemeFilesOnDisk, WhatLiesAboveTheScenesFolderIsRefusedInWords) {
     const ServedRoots roots{real / "web", real / "no x_ite", real / "scenes"};
     for (const std::string& url : {
-             SceneUrl(real / "secret.txt"),                // "../secret.txt"
-             SceneUrl(real / "scenes/sub/../../secret.txt"),
+             SceneUrl(kOrigin, real / "secret.txt"),                // "../secret.txt"
+             SceneUrl(kOrigin, real / "scenes/sub/../../secret.txt"),
              std::string("pelorin://player/secret.txt"),  // climbed above every folder
-             SceneUrl(real / "scenes/above.txt"),          // a link leading out
-             SceneUrl(real / "scenes/outdir/other.x3d"),
+             SceneUrl(kOrigin, real / "scenes/above.txt"),          // a link leading out
+             SceneUrl(kOrigin, real / "scenes/outdir/other.x3d"),
          }) {
         const player::ServeAnswer answer = player::OpenServed(url, roots);
         EXPECT_FALSE(answer.served) << url;
@@ -163,7 +171,7 @@ TEST_F(SchemeFilesOnDisk, SceneFilesThatDeclareEntitiesAreRefusedWithTheReasonWh
     const std::string bomb = "<!DOCTYPE X3D [<!ENTITY a \"aaaa\">]><X3D>&a;</X3D>";
     for (const char* name : {"bomb.x3d", "bomb.png", "bomb"}) {
         WriteFile(real / "scenes" / name, bomb);
-        const player::ServeAnswer answer = player::OpenServed(SceneUrl(real / "scenes" / name), roots);
+        const player::ServeAnswer answer = player::OpenServed(SceneUrl(kOrigin, real / "scenes" / name), roots);
         EXPECT_FALSE(answer.served) << name;
         EXPECT_EQ(answer.status, 403) << name;
         EXPECT_EQ(answer.refusal, (real / "scenes" / name).string() + ": " + std::string(player::kEntitiesRefused))
