@@ -29,6 +29,6 @@ globalThis.pelorinHeldClock = (() =>
    Object.defineProperty(performance, "now", { value: () => now - epoch, configurable: true, writable: true });
    globalThis.Date = held;
 
-   // Seconds after the load: the clock stands there until set again.
-   return Object.freeze({ set (seconds) { now = epoch + seconds * 1000; } });
+   // `set`: seconds after the load; the clock stands there until set again.
+   return Object.freeze({ epoch, set (seconds) { now = epoch + seconds * 1000; } });
 })();

@@ -28,7 +28,7 @@ import { tellUrlFailures } from "./url_failures.js";
 import { createAvatar } from "./avatar.js";
 import { createView } from "./view.js";
 import { createViewpoints } from "./viewpoints.js";
-import { drawOnHeldClock, hookFieldAttributes, hookInlineLoads, hookLoadEnds, hookLoaderFailures, hookPrint, hookScriptEntry,
+import { drawOnHeldClock, holdSensorTimers, hookFieldAttributes, hookInlineLoads, hookLoadEnds, hookLoaderFailures, hookPrint, hookScriptEntry,
          holdFileLoadersAtWork, stillSpinner } from "./xite_hooks.js";
 
 const { post, postAt, postPlaced, postPicked } = openChannel(window.webkit.messageHandlers.pelorin);
@@ -60,6 +60,7 @@ const view        = createView(page, post);
 const avatar      = createAvatar(view, post);
 const scripts     = watchScripts(post);
 const picking     = createPicking(page, postPicked);
+const clock       = createClock(page, heldClock);
 const urlFailures = tellUrlFailures(online, postAt);
 
 function start ()
@@ -74,7 +75,10 @@ function start ()
    browser.setBrowserOption("Notifications", false);
 
    if (heldClock)
+   {
       drawOnHeldClock(browser);
+      holdSensorTimers(X3D, clock.timers);
+   }
 
    stillSpinner(page.canvas());
 
@@ -114,7 +118,7 @@ const table = createCallTable(page, {
    loading,
    fields: createFields(page, handles, queue),
    viewpoints: createViewpoints(page, view, queue),
-   clock: createClock(page, heldClock),
+   clock,
    sceneInfo: createSceneInfo(page, loading),
    picking,
    showMessage: (title, text) => showMessage(document, title, text),

@@ -124,6 +124,35 @@ export function drawOnHeldClock (browser)
    };
 }
 
+// X_ITE's time sensors start, pause, resume and stop at a time of the scene
+// by a timer of the page, which keeps the real time. On a held clock they
+// go to `timers` (`add(time, run)` gives a key, `remove(key)`), which runs
+// them when the clock is set past their time. The node keeps each key where
+// it kept its timer, so that its own disposal removes them. Sound and movie
+// nodes, of components loaded later, keep the page's timers.
+export function holdSensorTimers (X3D, timers)
+{
+   for (const type of [X3D.X3DTimeDependentNode, X3D.TimeSensor])
+   {
+      const prototype = type ?.prototype;
+
+      if (typeof prototype ?.addTimeout !== "function" || typeof prototype .processTimeout !== "function")
+         continue;
+
+      prototype.addTimeout = function (name, callback, time)
+      {
+         this.removeTimeout(name);
+         this.timeouts.set(name, timers.add(time, () => this.processTimeout(callback)));
+      };
+
+      prototype.removeTimeout = function (name)
+      {
+         timers.remove(this.timeouts.get(name));
+         this.timeouts.delete(name);
+      };
+   }
+}
+
 // Script output is the player's console output, a line per call: `told`
 // gets the line and a function that has X_ITE write it to its console.
 export function hookPrint (browser, told)

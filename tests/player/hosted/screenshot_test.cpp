@@ -322,6 +322,23 @@ TEST_F(Screenshot, TimeMovesTheSceneTheSameInEveryRun) {
                   fs::copy_options::overwrite_existing);
 }
 
+// A sensor that starts at a time of the scene after the load starts when the
+// scene's time gets there, however soon the picture is asked for.
+TEST_F(Screenshot, TimeStartsASensorAtItsStartTime) {
+    const std::string scene = (kFixtures / "starts_later.x3d").string();
+    const struct {
+        const char* seconds;
+        int redAt;  // the box's column in the picture
+    } cases[] = {{"0.5", 10}, {"2", 100}, {"5", 190}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const std::string png = Out(std::string(c.seconds) + ".png");
+        const Finished run = Run({"--time", c.seconds, "--geometry", "200x150", "--screenshot", png, scene});
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const int x : {10, 100, 190}) EXPECT_EQ(Looks(PngPixel(png, x, 75), kRed), x == c.redAt) << x;
+    }
+}
+
 // Every file of the settings hive with its bytes.
 std::map<std::string, std::string> HiveFiles(const fs::path& hive) {
     std::map<std::string, std::string> files;
