@@ -172,12 +172,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             parsed.samples = *samples;
         } else if (name == "--time") {
             const std::optional<double> seconds = DecimalNumber(value, kLatestTime);
-            if (!seconds) return Refused("--time wants seconds after the load, from 0 up, not \"" + value + "\"");
+            if (!seconds) return Refused("--time wants seconds after the load, from 0 to 1000000000, not \"" + value + "\"");
             parsed.timeSeconds = *seconds;
             timeAsked = true;
         } else if (name == "--frames") {
             const std::optional<int> count = WholeNumber(value, 1, kMostFrames);
-            if (!count) return Refused("--frames wants a number of pictures from 1 up, not \"" + value + "\"");
+            if (!count) return Refused("--frames wants a number of pictures from 1 to 1000000, not \"" + value + "\"");
             parsed.frameCount = *count;
         } else if (name == "--fps") {
             const std::optional<double> rate = DecimalNumber(value, kMostFramesPerSecond);
