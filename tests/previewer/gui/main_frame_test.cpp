@@ -61,8 +61,10 @@ TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
                              {"&Pause Animation", WxId(32779), true},
                              {"", wxID_SEPARATOR, false},
                              {"&Copy View as Viewpoint\tCtrl+Shift+C", WxId(32780), false},
+                             {"Scene &Information\tCtrl+I", WxId(32790), false},
                              {"", wxID_SEPARATOR, false},
                              {"C&onsole", WxId(32774), true},
+                             {"P&ick Mode", WxId(32782), true},
                              {"", wxID_SEPARATOR, false},
                              {"Download From the Network", WxId(32781), true}});
     EXPECT_FALSE(bar->GetMenu(1)->GetMenuItems().back()->IsChecked()) << "off by default";
