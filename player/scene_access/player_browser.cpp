@@ -29,6 +29,7 @@ void* PlayerBrowser::Find(com::REFIID iid) {
     if (iid == IX3DProblems::kIid) return static_cast<IX3DProblems*>(this);
     if (iid == IX3DNetwork::kIid) return static_cast<IX3DNetwork*>(this);
     if (iid == IX3DPicking::kIid) return static_cast<IX3DPicking*>(this);
+    if (iid == IX3DLoadSeries::kIid) return static_cast<IX3DLoadSeries*>(this);
     return nullptr;
 }
 
@@ -178,6 +179,16 @@ com::HRESULT PlayerBrowser::SetDownloadFromNetwork(VARIANT_BOOL on) {
 com::HRESULT PlayerBrowser::GetDownloadFromNetwork(VARIANT_BOOL* on) {
     if (on == nullptr) return com::E_POINTER;
     *on = m_session->online ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+    return com::S_OK;
+}
+
+com::HRESULT PlayerBrowser::ExpectLoads(LONG count) {
+    if (count < 0) return com::E_INVALIDARG;
+    // Every load gets a fresh page; the first goes to the page shown now
+    // while no scene has touched it.
+    const std::shared_ptr<PlayerPage> page = m_session->page;
+    const bool freshShown = page && !page->Used() && page->Online() == m_session->online;
+    PagePool::ExpectTakes(static_cast<int>(count) - (freshShown && count > 0 ? 1 : 0), m_session->online);
     return com::S_OK;
 }
 

@@ -7,6 +7,7 @@
 
 #include "com_object.h"
 #include "player/interfaces.h"
+#include "player/load_series.h"
 #include "player/network.h"
 #include "player/picking.h"
 #include "player/problems.h"
@@ -16,7 +17,7 @@
 namespace player {
 
 class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DCapture, IX3DSceneInfo, IX3DProblems, IX3DNetwork,
-                                                    IX3DPicking, PlayerViews> {
+                                                    IX3DPicking, IX3DLoadSeries, PlayerViews> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -62,6 +63,9 @@ public:
     // IX3DNetwork.
     com::HRESULT SetDownloadFromNetwork(VARIANT_BOOL on) override;
     com::HRESULT GetDownloadFromNetwork(VARIANT_BOOL* on) override;
+
+    // IX3DLoadSeries.
+    com::HRESULT ExpectLoads(LONG count) override;
 
 private:
     // The picture as shown, or fitted within `longestSide` when not 0.

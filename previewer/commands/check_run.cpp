@@ -7,6 +7,7 @@
 #include "platform/com/component_creation.h"
 #include "platform/com/wide_text.h"
 #include "platform/gui/ax_host_window.h"
+#include "player/load_series.h"
 #include "player/problems.h"
 #include "player/snapshot.h"
 
@@ -92,6 +93,10 @@ void CCheckRun::Start() {
     }
     m_sink = new CProblemSink([this](ProblemRow row) { Told(row); });
     problems->SetProblemSink(m_sink);
+    // The pages of the later scenes start while the first ones load.
+    if (const auto series = call.As<player::IX3DLoadSeries>()) {
+        series->ExpectLoads(static_cast<com::LONG>(m_commandLine.checkScenes.size()));
+    }
     CheckNext();
 }
 
