@@ -7,6 +7,7 @@
 #include "platform/com/component_creation.h"
 #include "platform/com/wide_text.h"
 #include "platform/gui/ax_host_window.h"
+#include "platform/gui/offscreen_content.h"
 #include "player/load_series.h"
 #include "player/problems.h"
 #include "player/snapshot.h"
@@ -72,9 +73,10 @@ CCheckRun::~CCheckRun() {
 }
 
 void CCheckRun::Start() {
-    // The player draws, and so loads, only in a shown window.
+    // The player draws, and so loads, only where it is shown: off the
+    // screen, in a frame the user never sees.
     m_frame = new wxFrame(nullptr, wxID_ANY, "PelorinPr --check", wxDefaultPosition, wxSize(320, 240));
-    m_frame->Show();
+    m_offscreen = std::make_unique<platform::OffscreenContent>(*m_frame);
     m_host = new platform::CAxHostWindow;
     com::ComPtr<com::IUnknown> control;
     com::ComPtr<player::IX3DBrowser> browser;
@@ -161,6 +163,7 @@ void CCheckRun::End(int status) {
     m_pollTimer.Stop();
     m_browser.Drop();
     m_finished(status);
+    m_offscreen.reset();
     if (m_frame != nullptr) m_frame->Destroy();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The command line's --check: one player, in a window of its own, loads
-// each scene in turn as the previewer loads it, and every problem it tells
-// of a scene goes to standard output as compilers write theirs:
+// The command line's --check: one player, in a window of its own drawn off
+// the screen, loads each scene in turn as the previewer loads it, and every
+// problem it tells of a scene goes to standard output as compilers write theirs:
 // "FILE:LINE:COLUMN: error: TEXT", FILE as the scene was named on the
 // command line, and the files beside it by the way from there. Printed
 // output of the scene's scripts is left out. The exit status goes to
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class wxFrame;
 
 namespace platform {
 class CAxHostWindow;
+class OffscreenContent;
 }
 
 namespace pelorinpr {
@@ -51,6 +53,7 @@ private:
     CommandLine m_commandLine;
     std::function<void(int)> m_finished;
     wxFrame* m_frame = nullptr;
+    std::unique_ptr<platform::OffscreenContent> m_offscreen;
     platform::CAxHostWindow* m_host = nullptr;
     CBrowserHolder m_browser;
     CProblemSink* m_sink = nullptr;

@@ -453,6 +453,24 @@ TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
     EXPECT_EQ(headless.out, Out("broken.x3d") + ":1:20: error: Premature end of data in tag Shape line 1\n");
 }
 
+// The player draws its scenes for the check in a window the user never
+// sees: none of the run's windows is mapped on the display while it runs.
+TEST_F(Screenshot, CheckMapsNoWindow) {
+    const std::string fine = (kFixtures / "box_on_blue.x3d").string();
+    ChildProcess check({PELORINPR_PATH, "--check", fine, fine, fine}, m_env);
+    const std::string pid = std::to_string(check.Pid());
+    int looks = 0;
+    std::string mapped;
+    while (mapped.empty() && check.Running()) {
+        mapped = RunProgram({"xdotool", "search", "--onlyvisible", "--pid", pid}).out;
+        ++looks;
+    }
+    EXPECT_EQ(mapped, "");
+    ASSERT_GT(looks, 1) << "the run ended before its windows could be looked at";
+    EXPECT_EQ(check.Wait(std::chrono::seconds(120)), 0) << check.Err();
+    EXPECT_EQ(check.Out(), "");
+}
+
 // The page's own checks of the scene and of the file it inlines, each at
 // its place, named from where the scene was named.
 TEST_F(Screenshot, CheckPrintsTheChecksOfEveryFileOfTheScene) {
