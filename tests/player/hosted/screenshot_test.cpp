@@ -453,6 +453,24 @@ TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
     EXPECT_EQ(headless.out, Out("broken.x3d") + ":1:20: error: Premature end of data in tag Shape line 1\n");
 }
 
+// However soon the pages of a check's scenes are started, each scene loads
+// in one of its own: nothing a scene's script leaves in its page reaches the
+// scenes after it.
+TEST_F(Screenshot, CheckLoadsEachSceneInAFreshPage) {
+    WriteFile(Out("leaves.x3d"),
+              "<X3D profile='Immersive' version='3.3'><Scene><Script><![CDATA[ecmascript:\n"
+              "function initialize () { globalThis.leftBehind = 'left behind'; console.warn ('left'); }\n"
+              "]]></Script></Scene></X3D>\n");
+    WriteFile(Out("looks.x3d"),
+              "<X3D profile='Immersive' version='3.3'><Scene><Script><![CDATA[ecmascript:\n"
+              "function initialize () { console.warn (globalThis.leftBehind ?? 'nothing left'); }\n"
+              "]]></Script></Scene></X3D>\n");
+    const Finished run = Run({"--check", Out("leaves.x3d"), Out("looks.x3d"), Out("leaves.x3d"), Out("looks.x3d")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string pair = Out("leaves.x3d") + ": warning: left\n" + Out("looks.x3d") + ": warning: nothing left\n";
+    EXPECT_EQ(run.out, pair + pair);
+}
+
 // The player draws its scenes for the check in a window the user never
 // sees: none of the run's windows is mapped on the display while it runs.
 TEST_F(Screenshot, CheckMapsNoWindow) {
