@@ -37,7 +37,7 @@ public:
     // A page takes longer to start than a small scene to load and be
     // checked: in a series two start while one loads, so the next is
     // ready when it is taken.
-    static constexpr int kSeriesSpares = 3;
+    static constexpr int kSeriesSpares = 2;
 
 private:
     static std::deque<std::shared_ptr<PlayerPage>>& Spares();
