@@ -157,6 +157,7 @@ void PlayerPage::LoadChecked(std::optional<XmlFault> fault) {
     }
     const ViewMemory& memory = ViewMemory::Instance();
     Trace("load", name);
+    if (!m_inspection.empty()) CallAsync(bridge::kSetInspection, {m_inspection}, {});
     CallAsync(bridge::kLoad,
               {SceneUrl(m_origin, m_servedScene), name, memory.ViewOf(m_scenePath), memory.SavedAvatar(),
                codec::NumberText(number), codec::NumberText(m_openUpdates)},
@@ -172,6 +173,14 @@ std::function<void(BridgeResult)> PlayerPage::SettleLoad(int number) {
         self->m_error = result.error;
         Trace("failed", result.error);
     };
+}
+
+void PlayerPage::SetInspection(std::string views) {
+    m_inspection = std::move(views);
+    // Past LoadChecked, the load has gone to the page without them.
+    if (!m_inspection.empty() && m_life == PageLife::Running && m_state == LoadState::Loading && !m_sceneCheck) {
+        CallAsync(bridge::kSetInspection, {m_inspection}, {});
+    }
 }
 
 void PlayerPage::ReleaseHandle(const std::string& handle) { CallAsync(bridge::kRelease, {handle}, {}); }

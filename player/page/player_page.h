@@ -87,6 +87,10 @@ public:
     // From now on the web view has no colour of its own behind the page, and
     // its pictures keep what the page leaves transparent.
     void ShowThroughBackground();
+    // The inspection views (the page's setInspection JSON) the page's loads
+    // draw with from now on, a load already handed to the page too; "" for
+    // the page's own.
+    void SetInspection(std::string views);
     // Ends the page's web process for good: a page that has shown a scene
     // is never shown again, so nothing a scene started lives on.
     void Retire();
@@ -191,6 +195,7 @@ private:
     guint m_frameRateTimer = 0;
     PageWatchdog m_watchdog;
     std::string m_userView;
+    std::string m_inspection;
     std::weak_ptr<ProblemCourier> m_problems;
     std::weak_ptr<PickCourier> m_picks;
     bool m_picking = false;

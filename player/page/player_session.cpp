@@ -10,6 +10,8 @@ void PlayerSession::ShowFreshPage() {
     page->ReportProblemsTo(problems);
     page->ReportPicksTo(picks);
     page->SetPicking(picking);
+    // A fresh page draws as the player does by itself: nothing to tell it then.
+    page->SetInspection(inspection == InspectionViews{} ? "" : InspectionViewsJson(inspection));
     page->ShowAgainAfterDriverFailure([this, failed = std::weak_ptr<PlayerPage>(page)] {
         if (page != nullptr && page == failed.lock()) ShowAgainInFreshPage();
     });

@@ -5,6 +5,7 @@
 // page the instance has since put a fresh one in place of.
 
 #include "page_pool.h"
+#include "inspection_views.h"
 #include "player_page.h"
 
 #include <gtk/gtk.h>
@@ -23,6 +24,8 @@ struct PlayerSession {
     bool online = PagePool::LastTakenOnline();
     // The pages shown from the next load on run on a held clock.
     bool heldClock = false;
+    // What the pages shown draw their scenes with.
+    InspectionViews inspection;
     // Takes the problems of each page the control shows to the host.
     std::shared_ptr<ProblemCourier> problems = std::make_shared<ProblemCourier>();
     // Takes what clicks on the view found to the host, and whether a plain

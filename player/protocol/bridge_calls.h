@@ -128,10 +128,14 @@ inline constexpr BridgeCall kSceneInfo{"sceneInfo", kWaits, {}, Json};
 // Picking: whether a plain click picks (a Ctrl+click always does).
 inline constexpr BridgeCall kSetPicking{"setPicking", kWaits, {Flag}, None};
 
+// Inspection views: the shading and the lines over the scene, as JSON
+// {"shading": "PHONG", "boundingBoxes": true, "axes": false}.
+inline constexpr BridgeCall kSetInspection{"setInspection", kWaits, {Json}, None};
+
 }  // namespace bridge
 
 // The table: every call above, once.
-inline constexpr std::array<const BridgeCall*, 63> kBridgeCalls{
+inline constexpr std::array<const BridgeCall*, 64> kBridgeCalls{
     &bridge::kName, &bridge::kVersion, &bridge::kSpeed, &bridge::kFrameRate, &bridge::kDescription,
     &bridge::kSetDescription, &bridge::kPrint, &bridge::kBeginUpdate, &bridge::kEndUpdate,
     &bridge::kFirstViewpoint, &bridge::kNextViewpoint, &bridge::kLoad, &bridge::kNotice, &bridge::kComplete,
@@ -146,7 +150,7 @@ inline constexpr std::array<const BridgeCall*, 63> kBridgeCalls{
     &bridge::kAuthoredView, &bridge::kShowAll, &bridge::kStraightenHorizon, &bridge::kNavigationTypes,
     &bridge::kNavigationType, &bridge::kSetNavigationType, &bridge::kHeadlight, &bridge::kSetHeadlight,
     &bridge::kPaused, &bridge::kSetPaused, &bridge::kUserViewpoint, &bridge::kLeaveOutBackground,
-    &bridge::kSetSamples, &bridge::kShowTimeAt, &bridge::kSceneInfo, &bridge::kSetPicking,
+    &bridge::kSetSamples, &bridge::kShowTimeAt, &bridge::kSceneInfo, &bridge::kSetPicking, &bridge::kSetInspection,
 };
 
 }  // namespace player

@@ -30,6 +30,7 @@ void* PlayerBrowser::Find(com::REFIID iid) {
     if (iid == IX3DNetwork::kIid) return static_cast<IX3DNetwork*>(this);
     if (iid == IX3DPicking::kIid) return static_cast<IX3DPicking*>(this);
     if (iid == IX3DLoadSeries::kIid) return static_cast<IX3DLoadSeries*>(this);
+    if (iid == IX3DInspection::kIid) return static_cast<IX3DInspection*>(this);
     return nullptr;
 }
 

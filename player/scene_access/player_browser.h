@@ -3,6 +3,7 @@
 // access to the running one.
 
 #include "page_call.h"
+#include "player_inspection.h"
 #include "player_views.h"
 
 #include "com_object.h"
@@ -17,7 +18,7 @@
 namespace player {
 
 class PlayerBrowser final : public NamelessAutomation<IX3DBrowser, IX3DSnapshot, IX3DCapture, IX3DSceneInfo, IX3DProblems, IX3DNetwork,
-                                                    IX3DPicking, IX3DLoadSeries, PlayerViews> {
+                                                    IX3DPicking, IX3DLoadSeries, PlayerViews, PlayerInspection> {
 public:
     explicit PlayerBrowser(SessionRef session) : m_session(std::move(session)) {}
 
@@ -73,6 +74,7 @@ private:
                              BSTR* message);
     void* Find(com::REFIID iid) override;
     const SessionRef& ViewSession() const override { return m_session; }
+    const SessionRef& InspectionSession() const override { return m_session; }
 
     SessionRef m_session;
 };

@@ -107,7 +107,10 @@ bool CPreviewerApp::InitInstance() {
         }
     } else {
         const int thumbnailSize = commandLine.thumbnailSize;
-        if (thumbnailSize > 0) frame->NetworkSetting().KeepOffline();
+        if (thumbnailSize > 0) {
+            frame->NetworkSetting().KeepOffline();
+            frame->InspectionCommands().KeepPlain();
+        }
         const auto deadline =
             m_deadline.value_or(std::chrono::steady_clock::now() + std::chrono::seconds(commandLine.timeoutSeconds));
         m_screenshotRun =

@@ -66,6 +66,7 @@ int CMainFrame::OnCreate() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowSceneInformation(*this); }, WxId(ID_VIEW_SCENE_INFO));
     m_networkSetting = std::make_unique<CNetworkSetting>(*this, m_wndView);
     m_pickCommands = std::make_unique<CPickCommands>(*this, m_wndView, *m_problemsConsole);
+    m_inspectionCommands = std::make_unique<CInspectionCommands>(*this, m_wndView);
 
     // Commands are posted, as another program's messages were: each runs from
     // the event loop, so one that opens a modal dialog does not hold the
@@ -161,6 +162,7 @@ void CMainFrame::OnDestroy() {
     m_pickCommands.reset();
     m_problemsConsole.reset();
     m_viewCommands.reset();
+    m_inspectionCommands.reset();
     m_wndView.DropBrowser();
     m_endpoint.reset();
 }

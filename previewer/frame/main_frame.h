@@ -4,6 +4,7 @@
 // name in the title, and the reloads (File > Reload, commands from other
 // programs, and by itself when the scene's files change).
 
+#include "inspection_commands.h"
 #include "network_setting.h"
 #include "pick_commands.h"
 #include "player_host_view.h"
@@ -42,6 +43,7 @@ public:
     CReloadOnChange& ReloadOnChange() { return *m_reloadOnChange; }
     CProblemsConsole& ProblemsConsole() { return *m_problemsConsole; }
     CNetworkSetting& NetworkSetting() { return *m_networkSetting; }
+    CInspectionCommands& InspectionCommands() { return *m_inspectionCommands; }
 
     CReBar m_wndReBar;
     CPlayerHostView m_wndView;
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CNetworkSetting> m_networkSetting;
     std::unique_ptr<CPickCommands> m_pickCommands;
+    std::unique_ptr<CInspectionCommands> m_inspectionCommands;
 
     wxDECLARE_CLASS(CMainFrame);
     wxDECLARE_EVENT_TABLE();

@@ -36,6 +36,8 @@ inline constexpr std::array kIdMappings = {
     IdMapping{ID_VIEW_DOWNLOAD_FROM_NETWORK, wxID_HIGHEST + 25},
     IdMapping{ID_VIEW_SCENE_INFO, wxID_HIGHEST + 40},
     IdMapping{ID_VIEW_PICK_MODE, wxID_HIGHEST + 26},
+    IdMapping{ID_VIEW_BOUNDING_BOXES, wxID_HIGHEST + 41},
+    IdMapping{ID_VIEW_AXES, wxID_HIGHEST + 42},
 };
 
 // Commands of a run of items (viewpoints, navigation types, recent files):
@@ -43,10 +45,12 @@ inline constexpr std::array kIdMappings = {
 inline constexpr int kWxViewpointFirst = wxID_HIGHEST + 100;
 inline constexpr int kWxNavigationFirst = kWxViewpointFirst + kMaxViewpointItems;
 inline constexpr int kWxRecentFileFirst = kWxNavigationFirst + kNavigationItems;
+inline constexpr int kWxShadingFirst = kWxRecentFileFirst + kRecentFileItems;
 // The submenus whose items change while the program runs.
 inline constexpr int kRecentFilesMenuId = wxID_HIGHEST + 22;
 inline constexpr int kViewpointsMenuId = wxID_HIGHEST + 23;
 inline constexpr int kNavigationMenuId = wxID_HIGHEST + 24;
+inline constexpr int kShadingMenuId = wxID_HIGHEST + 43;
 
 constexpr std::optional<int> FindWxId(int original) {
     for (const IdMapping& mapping : kIdMappings) {

@@ -31,6 +31,12 @@ wxMenuBar* CreateMainMenu() {
     view->AppendCheckItem(WxId(ID_VIEW_HEADLIGHT), kHeadlightItem);
     view->AppendCheckItem(WxId(ID_VIEW_PAUSE), kPauseItem);
     view->AppendSeparator();
+    auto* shading = new wxMenu;
+    for (int i = 0; i < kShadingItems; ++i) shading->AppendRadioItem(kWxShadingFirst + i, kShadingItemTexts[i]);
+    view->AppendSubMenu(shading, kShadingMenu)->SetId(kShadingMenuId);
+    view->AppendCheckItem(WxId(ID_VIEW_BOUNDING_BOXES), kBoundingBoxesItem);
+    view->AppendCheckItem(WxId(ID_VIEW_AXES), kAxesItem);
+    view->AppendSeparator();
     view->Append(WxId(ID_VIEW_COPY_VIEWPOINT), kCopyViewpointItem);
     view->Append(WxId(ID_VIEW_SCENE_INFO), kSceneInfoItem);
     view->AppendSeparator();

@@ -23,6 +23,10 @@ inline constexpr int ID_VIEW_COPY_VIEWPOINT = 32780;
 inline constexpr int ID_VIEW_DOWNLOAD_FROM_NETWORK = 32781;
 inline constexpr int ID_VIEW_PICK_MODE = 32782;
 inline constexpr int ID_VIEW_SCENE_INFO = 32790;
+inline constexpr int ID_VIEW_BOUNDING_BOXES = 32791;
+inline constexpr int ID_VIEW_AXES = 32792;
+// The Shading submenu's items, each a command of its own.
+inline constexpr int kShadingItems = 5;  // Phong, Gouraud, Flat, Wireframe, Points
 // One command per viewpoint of the scene, and per navigation type, in order.
 inline constexpr int ID_VIEW_VIEWPOINT_FIRST = 32800;
 inline constexpr int kMaxViewpointItems = 64;

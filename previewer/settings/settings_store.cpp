@@ -34,6 +34,9 @@ constexpr std::array kSettingValues = {
     // Any path the system takes, with the zero that ends it: whatever File >
     // Open stores there, an external reload reads back.
     SettingValue{Setting::ScenePath, Key::Config, kScenePathValue, PATH_MAX},
+    SettingValue{Setting::Shading, Key::Previewer, "Shading", 16},
+    SettingValue{Setting::BoundingBoxes, Key::Previewer, "BoundingBoxes", 16},
+    SettingValue{Setting::Axes, Key::Previewer, "Axes", 16},
 };
 
 constexpr bool InSettingOrder() {

@@ -18,6 +18,9 @@ enum class Setting {
     WindowPlacement,      // "X Y WIDTH HEIGHT MAXIMIZED"
     RecentFile,           // one of the recent files, by index, 0 the newest
     ScenePath,            // the scene an external reload shows, shared with the programs that send it
+    Shading,              // the player's name of the View > Shading item chosen
+    BoundingBoxes,        // "1" on, anything else off
+    Axes,                 // "1" on, anything else off
 };
 
 // `index` picks one of the recent files; the other settings have one value.

@@ -21,7 +21,8 @@ function createNode (scene, typeName)
 }
 
 // The table, from the page's parts.
-export function createCallTable (page, { handles, queue, loading, fields, viewpoints, clock, sceneInfo, picking, showMessage })
+export function createCallTable (page, { handles, queue, loading, fields, viewpoints, clock, sceneInfo, picking, inspection,
+                                         showMessage })
 {
    const browser = () => page.browser;
    const { take, keepFrom } = handles;
@@ -96,6 +97,7 @@ export function createCallTable (page, { handles, queue, loading, fields, viewpo
       sceneInfo: call(sceneInfo.sceneInfo),
       // Whether a plain click picks; Ctrl+click always does.
       setPicking: call(on => { picking.setPicking(on === "1"); return ""; }),
+      setInspection: call(inspection.set),
       release: call(id => { handles.release(id); return ""; }),
       // What the page still holds for the component.
       handleCount: call(() => String(handles.count()), { forTests: true }),

@@ -18,10 +18,12 @@ import { guardXmlParsing } from "./entities.js";
 import { readAttribute } from "./field_values.js";
 import { createFields, createUpdateQueue } from "./fields.js";
 import { createHandles } from "./handles.js";
+import { createInspection } from "./inspection.js";
 import { inlineRefusal } from "./inlines.js";
 import { createLoading } from "./loading.js";
 import { showMessage } from "./notice.js";
 import { createPicking } from "./pick.js";
+import { offerPolygonMode } from "./polygon_mode.js";
 import { createSceneInfo } from "./scene_info.js";
 import { watchScripts } from "./scripts.js";
 import { tellUrlFailures } from "./url_failures.js";
@@ -29,7 +31,7 @@ import { createAvatar } from "./avatar.js";
 import { createView } from "./view.js";
 import { createViewpoints } from "./viewpoints.js";
 import { drawOnHeldClock, holdSensorTimers, hookFieldAttributes, hookInlineLoads, hookLoadEnds, hookLoaderFailures, hookPrint, hookScriptEntry,
-         holdFileLoadersAtWork, stillSpinner } from "./xite_hooks.js";
+         holdFileLoadersAtWork, stillSpinner, webGlOf } from "./xite_hooks.js";
 
 const { post, postAt, postPlaced, postPicked } = openChannel(window.webkit.messageHandlers.pelorin);
 
@@ -73,6 +75,10 @@ function start ()
    browser.setBrowserOption("Multisampling", 0);
    browser.setBrowserOption("SplashScreen", false);
    browser.setBrowserOption("Notifications", false);
+   // As many pixels as the screen has: a scaled screen would get a blurred
+   // picture, stretched from one of the page's own size.
+   browser.setBrowserOption("ContentScale", -1);
+   offerPolygonMode(webGlOf(browser));
 
    if (heldClock)
    {
@@ -121,6 +127,7 @@ const table = createCallTable(page, {
    clock,
    sceneInfo: createSceneInfo(page, loading),
    picking,
+   inspection: createInspection(page),
    showMessage: (title, text) => showMessage(document, title, text),
 });
 

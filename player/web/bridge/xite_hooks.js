@@ -18,6 +18,9 @@ export const headlightOf = navigationInfo => navigationInfo._headlight.getValue(
 
 export const setHeadlightOf = (navigationInfo, on) => { navigationInfo._headlight = on; };
 
+// The WebGL context X_ITE draws with.
+export const webGlOf = browser => browser.getContext();
+
 // A url node's addresses, as they are written.
 export const urlsOf = node => Array.from(node._url ?? [], String);
 
@@ -441,3 +444,77 @@ export const sceneGraph = Object.freeze({
    typeNameOf: node => node.getTypeName(),
    nameOf: node => node.getName(),
 });
+
+// ----- The inspection views' lines, drawn beside the scene. -----
+
+// `node` (the scene access API's) drawn in `layer` beside the scene, seen
+// by nothing but the picture: it has no bounds, so Show All and a first
+// view fit the scene alone, and no pointer, collision, shadow or sensor
+// meets it. Gives the function that takes it away.
+export function drawBesideScene (X3D, layer, node)
+{
+   const own    = node.getValue();
+   const groups = layer.getGroups();
+   const scene  = layer.getGroup();
+
+   if (!own.pelorinBeside)
+   {
+      const traverse = own.traverse;
+
+      own.pelorinBeside = true;
+      own.getBBox  = bbox => bbox.set();
+      own.traverse = function (type, renderObject)
+      {
+         if (type === X3D.TraverseType.DISPLAY)
+            traverse.call(this, type, renderObject);
+      };
+   }
+
+   groups._children = [scene, own];
+
+   return () => { groups._children = [scene]; };
+}
+
+// What X_ITE counts as drawn (its primitives, its shapes) leaves `scene`
+// out.
+export const leaveOutOfCounts = scene => scene.setCountPrimitives(false);
+
+// The bounding box of each shape `layer` drew in its last frame but those
+// of `scene`, in the layer's coordinates (X_ITE's boxes).
+export function drawnShapeBoxes (X3D, layer, scene)
+{
+   const cameraSpace = layer.getViewpoint().getCameraSpaceMatrix();
+   const boxes       = [];
+
+   const collect = (contexts, count) =>
+   {
+      for (let i = 0; i < count; ++ i)
+      {
+         const { shapeNode, modelViewMatrix } = contexts [i];
+
+         if (shapeNode.getExecutionContext() === scene)
+            continue;
+
+         const box = shapeNode.getBBox(new X3D.Box3());
+
+         if (box.isEmpty())
+            continue;
+
+         boxes.push(box.multRight(new X3D.Matrix4(...modelViewMatrix).multRight(cameraSpace)).matrix);
+      }
+   };
+
+   collect(layer.getOpaqueShapes(), layer.getNumOpaqueShapes());
+   collect(layer.getTransparentShapes(), layer.getNumTransparentShapes());
+   return boxes;
+}
+
+// `drawn` after every frame X_ITE draws, once the scene is drawn; gives the
+// function that ends it.
+export function afterEachFrame (browser, drawn)
+{
+   const key = Symbol("afterEachFrame");
+
+   browser.finishedEvents().addFieldCallback(key, () => drawn());
+   return () => browser.finishedEvents().removeFieldCallback(key);
+}

@@ -36,6 +36,9 @@ TEST(SettingsStore, EachValueLiesInItsPlaceAndReadsUpToItsLimit) {
          8192},
         {"the scene path of an external reload", Setting::ScenePath, 0, "Software\\Tessmark, Inc.\\drellstudio\\Config",
          "tmpfile", PATH_MAX},
+        {"shading", Setting::Shading, 0, kPreviewerKey, "Shading", 16},
+        {"bounding boxes", Setting::BoundingBoxes, 0, kPreviewerKey, "BoundingBoxes", 16},
+        {"axes", Setting::Axes, 0, kPreviewerKey, "Axes", 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
