@@ -149,11 +149,17 @@ export function createInspection (page)
          overlay.lines.coordIndex = new page.X3D.MFInt32(...boxEdges(boxes.length));
       }
 
-      overlay.boxes.visible = views.boundingBoxes;
-      overlay.axes.visible  = views.axes;
+      // Set only when they differ too: any event draws the scene again.
+      const length = views.axes ? axesLength(layer) : 0;
 
-      if (views.axes)
-         overlay.axes.scale = new page.X3D.SFVec3f(...Array(3).fill(axesLength(layer)));
+      if (overlay.boxes.visible !== views.boundingBoxes)
+         overlay.boxes.visible = views.boundingBoxes;
+
+      if (overlay.axes.visible !== views.axes)
+         overlay.axes.visible = views.axes;
+
+      if (views.axes && !sameNumbers([overlay.axes.scale.x], [length]))
+         overlay.axes.scale = new page.X3D.SFVec3f(length, length, length);
    }
 
    // From the origin past the farthest corner of the scene's bounds.

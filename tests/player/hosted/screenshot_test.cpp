@@ -3,7 +3,7 @@
 // status 1; and as a checker: --check prints each scene's problems as
 // compilers write theirs. Runs on the display of the suite.
 
-#include "tests/player/hosted/screen_pixels.h"
+#include "tests/player/hosted/screenshot_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,47 +28,6 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = PLAYER_FIXTURE_DIR;
 const fs::path kArtifacts = fs::path(ARTIFACT_DIR) / "previewer";
-
-class Screenshot : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(m_dir.Path() / "run");
-        fs::permissions(m_dir.Path() / "run", fs::perms::owner_all);
-        m_env = {{"PELORIN_HIVE", m_dir / "hive"},
-                 {"XDG_RUNTIME_DIR", m_dir / "run"},
-                 {"XDG_DATA_HOME", m_dir / "data"},
-                 {"XDG_CONFIG_HOME", m_dir / "config"}};
-        const Finished registered = RunProgram({REGCOMPONENT_PATH, PLAYER_COMPONENT_PATH}, m_env);
-        ASSERT_EQ(registered.status, 0) << registered.err;
-    }
-
-    // The previewer run to its end with these arguments; status -1 when it
-    // did not end within a bound far above any --timeout used here.
-    Finished Run(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{PELORINPR_PATH};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        ChildProcess previewer(argv, m_env);
-        const auto status = previewer.Wait(std::chrono::seconds(120));
-        return {status.value_or(-1), previewer.Out(), previewer.Err()};
-    }
-    std::string Out(const std::string& name) const { return m_dir / name; }
-
-    TempDir m_dir;
-    Environment m_env;
-};
-
-// The size of a PNG file, "WIDTHxHEIGHT".
-std::string PngSize(const std::string& png) {
-    return RunProgram({"identify", "-format", "%wx%h", png}).out;
-}
-
-// The colour of the PNG's pixel at (x, y).
-Rgb PngPixel(const std::string& png, int x, int y) {
-    const std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
-    const std::string rgb = RunProgram({"convert", png, "-crop", crop, "-depth", "8", "rgb:-"}).out;
-    if (rgb.size() != 3) return Rgb{-1, -1, -1};
-    return Rgb{static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]), static_cast<unsigned char>(rgb[2])};
-}
 
 TEST_F(Screenshot, WritesTheViewAtItsSizeWithTheSceneComplete) {
     const struct {
