@@ -4,6 +4,7 @@
 // hang beside it in the active layer, in a scene of the page's own, and
 // nothing but the picture sees them (xite_hooks.js says how).
 
+import { atMost } from "./frames.js";
 import { afterEachFrame, drawBesideScene, drawnShapeBoxes, leaveOutOfCounts } from "./xite_hooks.js";
 
 // X_ITE's names for the shadings, as the component names them too.
@@ -204,9 +205,9 @@ export function createInspection (page)
          takeDown();
       }
 
-      // X_ITE's own frames: the change's and one drawn with it.
-      await browser.nextFrame();
-      await browser.nextFrame();
+      // X_ITE's own frames: the change's and one drawn with it; a hidden
+      // page draws none.
+      await atMost(1000, (async () => { await browser.nextFrame(); await browser.nextFrame(); })());
       return "";
    }
 

@@ -277,6 +277,17 @@ TEST(InspectionViewsInTheWindow, KeptAcrossAReloadAndStoredForTheNextRun) {
     EXPECT_TRUE(previewer.WaitForView([&](const std::string& view) { return Difference(plain, view) < 0.002; }));
     EXPECT_EQ(RunProgram({"env", hive, HIVECTL_PATH, "get", kSettingsKey, "BoundingBoxes"}).out, "0\n");
 
+    // View > Shading > Wireframe, as a user picks it with the keys.
+    RunProgram({"xdotool", "windowfocus", "--sync", previewer.Window()});
+    for (const char* key : {"alt+v", "g", "w"}) {
+        RunProgram({"xdotool", "key", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    EXPECT_TRUE(previewer.WaitForView([&](const std::string& view) { return Difference(plain, view) > 0.002; }))
+        << "the faces opened";
+    previewer.Save(kArtifacts / "inspection-window-wireframe.png");
+    EXPECT_EQ(RunProgram({"env", hive, HIVECTL_PATH, "get", kSettingsKey, "Shading"}).out, "WIREFRAME\n");
+
     ASSERT_EQ(previewer.Send(kFileExit, "0").status, 0);
     EXPECT_EQ(previewer.Process().Wait(), 0);
 }
