@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = PLAYER_FIXTURE_DIR;
 const fs::path kArtifacts = fs::path(ARTIFACT_DIR) / "previewer";
 const std::string kSettingsKey = "HKLM\\Software\\PelorinPr\\Pelorin Player\\Settings";
-constexpr const char* kViewBoundingBoxes = "32790";
+constexpr const char* kViewBoundingBoxes = "32791";
 constexpr const char* kFileReload = "32771";
 constexpr const char* kFileExit = "57665";
 

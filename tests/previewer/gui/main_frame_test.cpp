@@ -60,6 +60,10 @@ TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
                              {"&Headlight", WxId(32778), true},
                              {"&Pause Animation", WxId(32779), true},
                              {"", wxID_SEPARATOR, false},
+                             {"Shadin&g", 0, false},
+                             {"Bo&unding Boxes", WxId(32791), true},
+                             {"A&xes", WxId(32792), true},
+                             {"", wxID_SEPARATOR, false},
                              {"&Copy View as Viewpoint\tCtrl+Shift+C", WxId(32780), false},
                              {"Scene &Information\tCtrl+I", WxId(32790), false},
                              {"", wxID_SEPARATOR, false},
@@ -68,6 +72,14 @@ TEST_F(PreviewerFrame, MenuWithItsItemsAndCommandIds) {
                              {"", wxID_SEPARATOR, false},
                              {"Download From the Network", WxId(32781), true}});
     EXPECT_FALSE(bar->GetMenu(1)->GetMenuItems().back()->IsChecked()) << "off by default";
+    const wxMenu* shading = bar->GetMenu(1)->GetMenuItems()[8]->GetSubMenu();
+    ASSERT_NE(shading, nullptr);
+    expect(shading, {{"&Phong", kWxShadingFirst, true},
+                     {"&Gouraud", kWxShadingFirst + 1, true},
+                     {"&Flat", kWxShadingFirst + 2, true},
+                     {"&Wireframe", kWxShadingFirst + 3, true},
+                     {"P&oints", kWxShadingFirst + 4, true}});
+    EXPECT_TRUE(shading->IsChecked(kWxShadingFirst + 1)) << "the player's own by default";
     expect(bar->GetMenu(2), {{"&About Pelorin Studio Previewer...", WxId(57664), false}});
     for (const IdMapping& mapping : kIdMappings) EXPECT_LT(mapping.wx, 0x7FFF) << mapping.original;
 }
