@@ -179,22 +179,26 @@ export function createInspection (page)
       })) || 1;
    }
 
-   async function set (text)
-   {
-      const asked  = viewsFrom(text);
-      const browser = page.browser;
+   // X_ITE's own frames: a change's and one drawn with it; a hidden page
+   // draws none.
+   const twoFrames = () => atMost(1000, (async () => { await page.browser.nextFrame(); await page.browser.nextFrame(); })());
 
+   // The latest set, done: its lines are made.
+   let settled = Promise.resolve();
+
+   async function apply (asked)
+   {
       views = asked;
-      browser.setBrowserOption("Shading", views.shading);
+      page.browser.setBrowserOption("Shading", views.shading);
 
       if (views.boundingBoxes || views.axes)
       {
          await overlayScene();
 
          if (views !== asked)
-            return "";
+            return;
 
-         endFrames ??= afterEachFrame(browser, follow);
+         endFrames ??= afterEachFrame(page.browser, follow);
          follow();
       }
       else
@@ -204,12 +208,30 @@ export function createInspection (page)
          corners = [];
          takeDown();
       }
+   }
 
-      // X_ITE's own frames: the change's and one drawn with it; a hidden
-      // page draws none.
-      await atMost(1000, (async () => { await browser.nextFrame(); await browser.nextFrame(); })());
+   async function set (text)
+   {
+      const asked = viewsFrom(text);
+
+      settled = apply(asked);
+      await settled;
+      await twoFrames();
       return "";
    }
 
-   return { set };
+   // Once a load has drawn its world: the lines are in it, drawn.
+   async function drawn ()
+   {
+      // A set that failed has said so to its caller; the load goes on.
+      await settled.catch(() => {});
+
+      if (!endFrames)
+         return;
+
+      follow();
+      await twoFrames();
+   }
+
+   return { set, drawn };
 }

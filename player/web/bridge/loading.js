@@ -37,8 +37,8 @@ export function besideWorld (X3D, url, world, pageFolder)
 }
 
 // `parts`: the page's `ready` (X_ITE has started), `post`, `handles`,
-// `queue`, `view` and `avatar`.
-export function createLoading (page, { ready, post, handles, queue, view, avatar, checks })
+// `queue`, `view`, `avatar`, `checks` and `inspection`.
+export function createLoading (page, { ready, post, handles, queue, view, avatar, checks, inspection })
 {
    let loading = Promise.resolve();
    // The latest world asked for, by the component or by the scene itself
@@ -149,6 +149,8 @@ export function createLoading (page, { ready, post, handles, queue, view, avatar
       }
 
       await afterDrawn();
+      // The inspection views' lines are part of the picture told drawn.
+      await inspection ?.drawn();
       await checks(number, () => number === loadNumber);
 
       // The view a file opens with is the scene's, not the user's: only a

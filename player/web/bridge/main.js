@@ -116,7 +116,8 @@ function start ()
 
 const ready   = new Promise(resolve => X3D(() => resolve())).then(start);
 const checks  = createChecks(page, { post, postPlaced });
-const loading = createLoading(page, { ready, post, handles, queue, view, avatar, checks });
+const inspection = createInspection(page);
+const loading = createLoading(page, { ready, post, handles, queue, view, avatar, checks, inspection });
 
 const table = createCallTable(page, {
    handles,
@@ -127,7 +128,7 @@ const table = createCallTable(page, {
    clock,
    sceneInfo: createSceneInfo(page, loading),
    picking,
-   inspection: createInspection(page),
+   inspection,
    showMessage: (title, text) => showMessage(document, title, text),
 });
 
