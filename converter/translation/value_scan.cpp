@@ -1,5 +1,7 @@
 #include "converter/translation/value_scan.h"
 
+#include "converter/translation/plain_number_scan.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -114,6 +116,12 @@ bool IsNumberList(std::string_view value, ValueFlags& flags) {
 
 ValueFlags ScanValue(std::string_view value) {
     ValueFlags flags;
+    if (IsPlainNumberList(value)) {
+        // Its runs are all separators: none of bare blanks, none to trim.
+        const std::string_view head = value.substr(0, kScanLimit);
+        flags.separated = head.find_first_of(" ,") != std::string_view::npos;
+        return flags;
+    }
     flags.numeric = IsNumberList(value, flags);
     if (!flags.numeric) {
         // The first significant byte comes no later than the first one outside

@@ -242,6 +242,35 @@ TEST(WriteField, RewriteEqualsRepeatedPasses) {
     }
 }
 
+// Values made of number characters and separators, numeric or not, against
+// the grammar of a number (every token) and the rewrite by passes.
+TEST(WriteField, NumericOnlyWhenEveryTokenIsANumber) {
+    static const std::regex number("-?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE]-?[0-9]+)?");
+    static const std::regex token("[^\\x01-\\x20,]+");
+    static const std::regex partedByBlanks("[^\\x01-\\x20,][\\x01-\\x20]+[^\\x01-\\x20,]");
+    std::mt19937 random(8);
+    for (int i = 0; i < 20000; ++i) {
+        std::string value;
+        for (std::size_t n = random() % 30; n > 0; --n) value += "0123456789.-eE ,,\t"[random() % 18];
+        if (random() % 2 == 0) value = "12 -3.5, 6e-7," + value;  // mostly numbers, the tail deciding
+        bool numeric = true;
+        for (std::sregex_iterator t(value.begin(), value.end(), token), end; t != end; ++t) {
+            numeric = numeric && std::regex_match(t->str(), number);
+        }
+        const std::string rewritten = ReferenceRewrite(value, numeric, "");
+        std::string expected;
+        if (!numeric) {
+            expected = "'" + ReferenceEscape(rewritten) + "'";
+        } else if (value.find_first_of(" ,") != std::string::npos || std::regex_search(value, partedByBlanks) ||
+                   value.find_first_not_of(" \t") == std::string::npos) {
+            expected = "[" + rewritten + "]";
+        } else {
+            expected = rewritten;
+        }
+        EXPECT_EQ(Field("n", value, true), "n:" + expected + "\n") << "[" << value << "]";
+    }
+}
+
 // The usual separators of a value much longer than a block of output, one
 // of them across each block's end.
 TEST(WriteField, LongNumberListsKeepEverySeparator) {
