@@ -77,6 +77,14 @@ std::string XmlAttribute::Name() const {
     return {};
 }
 
+std::string_view XmlAttribute::Name(std::string& spare) const {
+    if (m_attr != nullptr && m_attr->ns == nullptr && m_attr->name != nullptr) {
+        return reinterpret_cast<const char*>(m_attr->name);
+    }
+    spare = Name();
+    return spare;
+}
+
 bool XmlAttribute::HasName(std::string_view name) const {
     if (m_attr != nullptr && m_attr->ns == nullptr && m_attr->name != nullptr) {
         return name == reinterpret_cast<const char*>(m_attr->name);

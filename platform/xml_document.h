@@ -53,6 +53,9 @@ public:
     explicit operator bool() const { return m_attr != nullptr || m_ns != nullptr; }
     // Qualified name, "prefix:local" when the attribute has a namespace prefix.
     std::string Name() const;
+    // Name(), made in `spare` only for an attribute with a prefix: otherwise a
+    // view of the document's own storage.
+    std::string_view Name(std::string& spare) const;
     // Name() == name, without making the name for an attribute with no prefix.
     bool HasName(std::string_view name) const;
     // Valid while the document lives.

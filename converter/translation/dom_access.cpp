@@ -2,7 +2,9 @@
 
 namespace brasswing {
 
-std::string GetNodeNameText(platform::XmlAttribute attribute) { return attribute.Name(); }
+std::string_view GetNodeNameText(platform::XmlAttribute attribute, std::string& spare) {
+    return attribute.Name(spare);
+}
 
 platform::XmlAttribute FindAttribute(const platform::XmlNode& element, std::string_view name) {
     return element.FindAttribute(name);

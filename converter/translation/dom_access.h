@@ -11,7 +11,8 @@ namespace brasswing {
 
 // An attribute's qualified name; elements are named by the overload beside
 // the scene lookup.
-std::string GetNodeNameText(platform::XmlAttribute attribute);
+// `spare` holds it when the document holds it in no one piece.
+std::string_view GetNodeNameText(platform::XmlAttribute attribute, std::string& spare);
 
 // The element's attribute of that name, or a null attribute.
 platform::XmlAttribute FindAttribute(const platform::XmlNode& element, std::string_view name);

@@ -24,8 +24,8 @@ XmlText ChildKey(const XmlNode& child) {
     return key.View().empty() ? XmlText(std::string_view("children")) : key;
 }
 
-bool IsWrittenAttribute(const XmlAttribute& attribute, XmlText& value) {
-    return !IsExcludedName(GetNodeNameText(attribute)) && GetAttributeValueText(attribute, value);
+bool IsWrittenAttribute(const XmlAttribute& attribute, std::string_view name, XmlText& value) {
+    return !IsExcludedName(name) && GetAttributeValueText(attribute, value);
 }
 
 }  // namespace
@@ -60,8 +60,9 @@ void CXmlParser::CountGroups(XmlNode node, GroupMap& map) {
 std::size_t CXmlParser::CountAttributes(XmlNode node) {
     std::size_t count = 0;
     XmlText value;
+    std::string spare;
     for (XmlAttribute attribute = node.FirstAttribute(); attribute; attribute = attribute.Next()) {
-        if (IsWrittenAttribute(attribute, value)) ++count;
+        if (IsWrittenAttribute(attribute, GetNodeNameText(attribute, spare), value)) ++count;
     }
     return count;
 }
@@ -84,9 +85,11 @@ void CXmlParser::WriteNodeHeader(const std::string& name, bool nothingFollows) {
 void CXmlParser::WriteAttributes(XmlNode node, std::size_t groupCount, std::size_t attributeCount) {
     std::size_t written = 0;
     XmlText value;
+    std::string spare;
     for (XmlAttribute attribute = node.FirstAttribute(); attribute; attribute = attribute.Next()) {
-        if (!IsWrittenAttribute(attribute, value)) continue;
-        WriteField(GetNodeNameText(attribute), written + 1 == attributeCount && groupCount == 0, value.View());
+        const std::string_view name = GetNodeNameText(attribute, spare);
+        if (!IsWrittenAttribute(attribute, name, value)) continue;
+        WriteField(name, written + 1 == attributeCount && groupCount == 0, value.View());
         ++written;
     }
 }

@@ -22,10 +22,13 @@ protected:
         return doc.Load(dir / "doc.xml");
     }
 
-    // "name=value" for every entry of the element's attribute map, in order.
+    // "name=value" for every entry of the element's attribute map, in order;
+    // the name read in place is the name made.
     static std::vector<std::string> Attributes(const XmlNode& element) {
         std::vector<std::string> entries;
+        std::string spare;
         for (auto attr = element.FirstAttribute(); attr; attr = attr.Next()) {
+            EXPECT_EQ(attr.Name(spare), attr.Name());
             entries.push_back(attr.Name() + "=" + std::string(attr.Value().View()));
         }
         return entries;
