@@ -1,9 +1,10 @@
 #include "block_deflate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <libdeflate.h>
 #include <memory>
 #include <mutex>
@@ -53,10 +54,18 @@ private:
     std::uint64_t m_size = 0;
 };
 
+// Left uninitialised: only the pages the compressor writes are touched.
 struct Block {
-    std::string bytes;
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
     uLong adler = 0;
     std::uint64_t length = 0;
+
+    void Allocate(std::size_t bytesNeeded) {
+        bytes.reset(new char[bytesNeeded]);
+        capacity = bytesNeeded;
+    }
 };
 
 // One raw deflate stream, reset for each block a thread takes.
@@ -84,10 +93,10 @@ public:
                 throw std::runtime_error("the compressor failed");
             }
         }
-        m_out = &block.bytes;
-        m_out->resize(deflateBound(&m_stream, static_cast<uLong>(end - begin)) + 16);
-        m_stream.next_out = reinterpret_cast<Bytef*>(m_out->data());
-        m_stream.avail_out = static_cast<uInt>(m_out->size());
+        m_out = &block;
+        block.Allocate(deflateBound(&m_stream, static_cast<uLong>(end - begin)) + 16);
+        m_stream.next_out = reinterpret_cast<Bytef*>(block.bytes.get());
+        m_stream.avail_out = static_cast<uInt>(block.capacity);
         block.adler = adler32(0, nullptr, 0);
         block.length = end - begin;
         input.ForEach(begin, end, [&](std::string_view part) {
@@ -102,16 +111,18 @@ public:
             do Deflate(Z_SYNC_FLUSH);
             while (m_stream.avail_out == 0);
         }
-        m_out->resize(m_out->size() - m_stream.avail_out);
+        block.size = block.capacity - m_stream.avail_out;
     }
 
 private:
     int Deflate(int flush) {
         if (m_stream.avail_out == 0) {
-            const std::size_t written = m_out->size();
-            m_out->resize(written * 2);
-            m_stream.next_out = reinterpret_cast<Bytef*>(m_out->data() + written);
-            m_stream.avail_out = static_cast<uInt>(m_out->size() - written);
+            const std::size_t written = m_out->capacity;
+            std::unique_ptr<char[]> full = std::move(m_out->bytes);
+            m_out->Allocate(written * 2);
+            std::memcpy(m_out->bytes.get(), full.get(), written);
+            m_stream.next_out = reinterpret_cast<Bytef*>(m_out->bytes.get() + written);
+            m_stream.avail_out = static_cast<uInt>(m_out->capacity - written);
         }
         const int status = deflate(&m_stream, flush);
         if (status == Z_STREAM_ERROR) throw std::runtime_error("the compressor failed");
@@ -119,19 +130,22 @@ private:
     }
 
     z_stream m_stream{};
-    std::string* m_out = nullptr;
+    Block* m_out = nullptr;
 };
 
 void Write(std::FILE* out, std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) throw std::runtime_error("write failed");
 }
 
-// Blocks are taken in order by whichever thread is free; the caller's
-// thread writes each one as soon as it and all before it are done.
+// Blocks are taken in order by whichever thread is free, at most `ahead`
+// past the last one written, so the compressed blocks waiting for their turn
+// stay few; the caller's thread writes each one as soon as it and all before
+// it are done.
 class BlockQueue {
 public:
-    BlockQueue(const PieceSequence& input, int level)
-        : m_input(input), m_level(level), m_blocks((input.Size() + kDeflateBlockSize - 1) / kDeflateBlockSize) {
+    BlockQueue(const PieceSequence& input, int level, std::size_t ahead)
+        : m_input(input), m_level(level), m_ahead(ahead),
+          m_blocks((input.Size() + kDeflateBlockSize - 1) / kDeflateBlockSize) {
         m_done.assign(m_blocks.size(), false);
     }
 
@@ -140,7 +154,7 @@ public:
     void Work() {
         try {
             BlockCompressor compressor(m_level);
-            for (std::size_t k; (k = m_next.fetch_add(1)) < m_blocks.size();) {
+            for (std::size_t k; (k = Take()) < m_blocks.size();) {
                 compressor.Compress(m_input, k * kDeflateBlockSize,
                                     std::min<std::uint64_t>((k + 1) * kDeflateBlockSize, m_input.Size()), m_blocks[k]);
                 const std::lock_guard lock(m_mutex);
@@ -162,15 +176,34 @@ public:
         return m_blocks[k];
     }
 
+    // Block k is in the stream: later ones may be taken.
+    void Written(std::size_t k) {
+        const std::lock_guard lock(m_mutex);
+        m_written = k + 1;
+        m_changed.notify_all();
+    }
+
     // No thread takes another block.
-    void Stop() { m_next = m_blocks.size(); }
+    void Stop() {
+        const std::lock_guard lock(m_mutex);
+        m_next = m_blocks.size();
+        m_changed.notify_all();
+    }
 
 private:
+    std::size_t Take() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_next < m_written + m_ahead || m_next >= m_blocks.size(); });
+        return m_next < m_blocks.size() ? m_next++ : m_blocks.size();
+    }
+
     const PieceSequence& m_input;
     const int m_level;
+    const std::size_t m_ahead;
     std::vector<Block> m_blocks;
     std::vector<bool> m_done;
-    std::atomic<std::size_t> m_next{0};
+    std::size_t m_next = 0;
+    std::size_t m_written = 0;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::exception_ptr m_failure;
@@ -208,13 +241,15 @@ std::uint64_t WriteWhole(const PieceSequence& input, int level, std::FILE* out) 
 std::uint64_t WriteDeflated(std::span<const std::string_view> pieces, int level, unsigned threads, std::FILE* out) {
     const PieceSequence input(pieces);
     if (input.Size() <= kDeflateBlockSize) return WriteWhole(input, level, out);
-    BlockQueue queue(input, level);
+    const unsigned workers =
+        static_cast<unsigned>(std::min<std::uint64_t>(threads, (input.Size() + kDeflateBlockSize - 1) / kDeflateBlockSize));
+    // Alone, the caller's thread compresses every block before it writes any.
+    BlockQueue queue(input, level, workers > 1 ? 2 * workers : std::numeric_limits<std::size_t>::max() / 2);
     const std::string header = ZlibHeader(level);
     Write(out, header);
     std::uint64_t written = header.size();
     uLong adler = adler32(0, nullptr, 0);
 
-    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, queue.Count()));
     std::vector<std::jthread> running;
     struct StopOnExit {
         BlockQueue& queue;
@@ -227,10 +262,11 @@ std::uint64_t WriteDeflated(std::span<const std::string_view> pieces, int level,
     }
     for (std::size_t k = 0; k < queue.Count(); ++k) {
         Block& block = queue.Wait(k);
-        Write(out, block.bytes);
-        written += block.bytes.size();
+        Write(out, std::string_view(block.bytes.get(), block.size));
+        written += block.size;
         adler = adler32_combine(adler, block.adler, static_cast<z_off_t>(block.length));
-        std::string().swap(block.bytes);
+        block.bytes.reset();
+        queue.Written(k);
     }
     const std::string trailer = {static_cast<char>(adler >> 24 & 0xFF), static_cast<char>(adler >> 16 & 0xFF),
                                  static_cast<char>(adler >> 8 & 0xFF), static_cast<char>(adler & 0xFF)};
