@@ -387,6 +387,7 @@ TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
     WriteFile(Out("prints.x3d"),
               "<X3D profile='Immersive' version='3.3'><Scene>\n"
               "<Script><![CDATA[ecmascript: function initialize () { print ('said'); }]]></Script>\n"
+              "<Box sise='1'/>\n"
               "<Box sise='1'/></Scene></X3D>\n");
     const std::string fine = (kFixtures / "box_on_blue.x3d").string();
 
@@ -398,6 +399,8 @@ TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, Out("broken.x3d") + ":1:20: error: Premature end of data in tag Shape line 1\n" +
                            Out("prints.x3d") + ":3:6: warning: Box has no field 'sise'.\n" +
+                           // The same mistake again: at its own line.
+                           Out("prints.x3d") + ":4:6: warning: Box has no field 'sise'.\n" +
                            Out("missing.x3d") + ": error: No such file or directory\n");
     EXPECT_EQ(run.err, "");
 
