@@ -49,6 +49,10 @@ std::shared_ptr<PlayerPage> PagePool::Take(bool online, bool heldClock) {
     return page;
 }
 
+void PagePool::StartFirstPage() {
+    if (!s_taken && Spares().empty()) Spares().push_back(PlayerPage::Create(false));
+}
+
 void PagePool::Give(std::shared_ptr<PlayerPage> page) {
     if (!page) return;
     page->Retire();

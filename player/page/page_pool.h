@@ -20,6 +20,9 @@ public:
     // spare like it is prepared a moment later. Spares run on the real
     // clock: a page whose clock is held (`heldClock`) is always a new one.
     static std::shared_ptr<PlayerPage> Take(bool online, bool heldClock = false);
+    // Starts the process's first page, offline, before any control asks
+    // for one; the first Take has it.
+    static void StartFirstPage();
     // Ends a page whose control has gone.
     static void Give(std::shared_ptr<PlayerPage> page);
     // Ends the spares: their web processes no longer start as a new one would.
