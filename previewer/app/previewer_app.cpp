@@ -205,9 +205,9 @@ int RunPreviewer(int argc, char** argv) {
     // Messages to the user show in boxes on the display from here on.
     platform::WxMessageSink messages(kApplicationTitle);
     const platform::ScopedMessageSink shownMessages(messages);
-    // A picture for a file manager or a build, or what a scene holds, leaves
-    // the hive as it found it.
-    const bool leavesHive = !commandLine.screenshotPath.empty() || commandLine.info;
+    // A picture for a file manager or a build, a check, or what a scene
+    // holds leaves the hive as it found it.
+    const bool leavesHive = !commandLine.screenshotPath.empty() || commandLine.info || commandLine.check;
     EnsurePlayerRegistered(OwnPlayerLibrary(), leavesHive ? com::RegistrationScope::ThisProcess : com::RegistrationScope::Hive);
     auto* app = static_cast<CPreviewerApp*>(wxTheApp);
     const bool started = app->CallOnInit();

@@ -390,6 +390,10 @@ TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
               "<Box sise='1'/>\n"
               "<Box sise='1'/></Scene></X3D>\n");
     const std::string fine = (kFixtures / "box_on_blue.x3d").string();
+    // A check, often run by a build, leaves the user's settings as it found them.
+    const fs::path empty = m_dir / "empty-hive";
+    fs::create_directories(empty);
+    m_env["PELORIN_HIVE"] = empty.string();
 
     const Finished clean = Run({"--check", fine});
     EXPECT_EQ(clean.status, 0) << clean.err;
@@ -413,6 +417,7 @@ TEST_F(Screenshot, CheckPrintsEachScenesProblemsAsCompilersWriteThem) {
     const Finished headless = Run({"--check", Out("broken.x3d"), fine});
     EXPECT_EQ(headless.status, 1) << headless.err;
     EXPECT_EQ(headless.out, Out("broken.x3d") + ":1:20: error: Premature end of data in tag Shape line 1\n");
+    EXPECT_EQ(HiveFiles(empty), (std::map<std::string, std::string>{}));
 }
 
 // However soon the pages of a check's scenes are started, each scene loads
